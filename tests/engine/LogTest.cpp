@@ -19,7 +19,7 @@ TEST(Log, FailedCheckNamesFunctionAndLineAndReturnsFalse) {
     EXPECT_TRUE(Log::check(true, "fine"));
     EXPECT_FALSE(Log::check(false, "bone is null"));
     ASSERT_EQ(capture.lines().size(), 1u);
-    const std::string& message = capture.lines()[0].message;
+    const std::string message = capture.lines()[0].message;
     EXPECT_NE(message.find("bone is null"), std::string::npos);
     EXPECT_NE(message.find("TestBody"), std::string::npos);
 }

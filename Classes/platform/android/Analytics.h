@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// What the game reports analytics through; the game sets only the user property "level" to the
+// screen name of the scene on stage (AnalyticsScreenNames).
+class Analytics {
+public:
+    static Analytics* getInstance();
+
+    void setUserProperty(const std::string& key, const std::string& value);
+
+private:
+    Analytics() = default;
+};

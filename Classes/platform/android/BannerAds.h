@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Classes/platform/android/CallbackSlot.h"
+
+#include <string>
+
+class BannerAdsDelegate;
+
+// The native face of the banner: forwards commands to the banner bridge and hands the Java side's
+// banner events (always on the main thread) first to the event functions, then to the delegate.
+class BannerAds {
+public:
+    static BannerAds* getInstance();
+
+    void show();
+    void remove();
+    void setLayout(int layoutCode);
+    float getWidth();
+    float getHeight();
+
+    void setDelegate(BannerAdsDelegate* delegate) { delegate_ = delegate; }
+    BannerAdsDelegate* getDelegate() const { return delegate_; }
+    void forgetDelegate(BannerAdsDelegate* delegate);
+
+    CallbackSlot<> onLoaded;
+    CallbackSlot<std::string> onLoadFailed;
+    CallbackSlot<> onClicked;
+    CallbackSlot<> onExpanded;
+    CallbackSlot<> onCollapsed;
+
+    // Called by the banner bridge's native event entries, on the main thread.
+    void handleLoaded();
+    void handleLoadFailed(const std::string& message);
+    void handleClicked();
+    void handleExpanded();
+    void handleCollapsed();
+
+private:
+    BannerAds() = default;
+
+    BannerAdsDelegate* delegate_ = nullptr;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Classes/platform/android/JavaBridge.h"
+
+// Bridge to the Java interstitial class (com.common.android.ads.jni.InterstitialAdsJni). Silent
+// without its Java object: show answers false.
+class InterstitialAdsJNI : public JavaBridge {
+public:
+    static InterstitialAdsJNI* getInstance();
+
+    bool init(JNIEnv* env, jobject object);
+
+    // True when the Java side showed an ad.
+    bool show();
+
+private:
+    InterstitialAdsJNI() = default;
+
+    struct Methods {
+        jmethodID show = nullptr;
+    };
+    Methods methods_;
+};

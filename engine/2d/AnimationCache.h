@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/2d/Animation.h"
+#include "engine/base/RefPtr.h"
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+// Animations by name, each retained while cached.
+class AnimationCache {
+public:
+    // The process-wide cache; never destroyed, so releases at exit are harmless.
+    static AnimationCache* getInstance();
+
+    // Keeps the animation under the name, replacing any kept there before.
+    void addAnimation(Animation* animation, const std::string& name);
+    // Null (quietly) when there is none.
+    Animation* getAnimation(const std::string& name) const;
+    void removeAnimation(const std::string& name);
+    void removeAllAnimations();
+
+private:
+    AnimationCache() = default;
+
+    std::map<std::string, RefPtr<Animation>> animations_;
+};
+
+} // namespace engine

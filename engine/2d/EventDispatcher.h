@@ -1,0 +1,141 @@
+#pragma once
+
+#include "engine/2d/EventListener.h"
+#include "engine/2d/Touch.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Node;
+class Event;
+class EventTouch;
+class EventCustom;
+class EventKeyboard;
+class EventListenerCustom;
+
+// Delivers touch, key and custom events to the listeners it retains.
+//
+// Order of delivery: fixed-priority listeners with a negative priority (lowest first), then the
+// listeners tied to nodes (highest global z first, then topmost first in the running scene's draw
+// order; several listeners on one node in the order they were added), then fixed-priority listeners
+// with a priority of zero or more. Equal fixed priorities keep the order of adding.
+//
+// Handlers may add and remove listeners and nodes, themselves included: a dispatch walks a retained
+// snapshot, skips what was removed meanwhile, leaves what was added meanwhile for the next event
+// (an event raised inside a handler is a new dispatch and reaches them), and keeps the called
+// listener's node and its ancestors alive for the call.
+//
+// A touch goes first through the one-by-one listeners, then, unless one of them swallowed it, to
+// the all-at-once listeners. A claimed touch's later phases go only to its claimers.
+class EventDispatcher {
+public:
+    struct TouchPoint {
+        int id = 0;
+        Vec2 location;
+    };
+
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // Ties the listener to the node: it waits while the node is off stage and goes with the node.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    // A fixed-priority (1) listener for the custom events of one name.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
+
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* target, bool recursive = false);
+    void removeEventListenersForType(EventListener::Type type);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeAllEventListeners();
+
+    // Node lifetime hooks: Node calls them on exit and enter; they also serve by hand.
+    void pauseEventListenersForTarget(Node* target, bool recursive = false);
+    void resumeEventListenersForTarget(Node* target, bool recursive = false);
+
+    // Changes a fixed-priority listener's priority.
+    void setPriority(EventListener* listener, int fixedPriority);
+
+    // A disabled dispatcher delivers nothing (touch objects still follow the fingers).
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    // Delivers an event made by the caller. Touch events go to their listeners as they are; the
+    // touch objects are not moved.
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    // Input from any thread, delivered by deliverQueuedInput in the order it came. Consecutive moves
+    // of distinct fingers are delivered together as one move, as a device reports them.
+    void queueTouch(TouchPhase phase, int id, Vec2 worldPoint);
+    void queueKey(int keyCode, bool pressed);
+    // The Director calls it at the start of each frame, on the main thread.
+    void deliverQueuedInput();
+
+    // Immediate input on the main thread. No touch and no key reaches a listener while the running
+    // scene is a transition.
+    void dispatchTouch(TouchPhase phase, int id, Vec2 worldPoint);
+    // Several fingers in one phase at once: one-by-one listeners get them in turn, all-at-once
+    // listeners as one set. A repeated id starts a new group.
+    void dispatchTouches(TouchPhase phase, const std::vector<TouchPoint>& points);
+    void dispatchKey(int keyCode, bool pressed);
+
+    // The touch object of an id (made on first use, kept for the dispatcher's life).
+    Touch* getTouch(int id);
+    // The touches held down now, by id.
+    std::vector<Touch*> getActiveTouches() const;
+
+    bool hasEventListener(const EventListener* listener) const;
+    std::size_t getListenerCount() const { return listeners_.size(); }
+
+private:
+    struct TouchInput {
+        TouchPhase phase = TouchPhase::Began;
+        TouchPoint point;
+    };
+    struct QueuedInput {
+        bool isTouch = false;
+        TouchInput touch;
+        int keyCode = 0;
+        bool pressed = false;
+    };
+
+    bool addListener(EventListener* listener, Node* node, int fixedPriority);
+    void unregister(EventListener* listener);
+    std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Type type,
+                                                        const std::string* customName) const;
+    bool isCallable(const EventListener* listener, std::uint64_t dispatchSerial) const;
+    bool inputBlocked() const;
+
+    void deliverTouchInputs(const std::vector<TouchInput>& inputs);
+    void deliverTouchBatch(TouchPhase phase, const std::vector<TouchPoint>& points);
+    // Returns whether a listener swallowed the touch.
+    bool deliverOneByOne(TouchPhase phase, Touch* touch);
+    void deliverAllAtOnce(TouchPhase phase, const std::vector<Touch*>& touches);
+    bool isSwallowedByClaim(const Touch* touch) const;
+    void deliverTouchEvent(EventTouch* event);
+    void deliverKeyboard(EventKeyboard* event);
+    void deliverCustom(EventCustom* event);
+
+    std::vector<RefPtr<EventListener>> listeners_; // in the order of adding
+    std::uint64_t serial_ = 0;
+    bool enabled_ = true;
+
+    std::map<int, RefPtr<Touch>> touches_;
+
+    std::mutex queueMutex_;
+    std::vector<QueuedInput> queue_;
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/2d/EventListener.h"
+
+#include <functional>
+
+namespace engine {
+
+class Event;
+
+// Receives key presses and releases with their int key code (see KeyCode).
+class EventListenerKeyboard : public EventListener {
+public:
+    using KeyCallback = std::function<void(int keyCode, Event* event)>;
+
+    static EventListenerKeyboard* create();
+
+    KeyCallback onKeyPressed;
+    KeyCallback onKeyReleased;
+
+protected:
+    EventListenerKeyboard() : EventListener(Type::Keyboard) {}
+};
+
+} // namespace engine

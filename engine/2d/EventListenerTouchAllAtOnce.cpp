@@ -1,0 +1,11 @@
+#include "engine/2d/EventListenerTouchAllAtOnce.h"
+
+namespace engine {
+
+EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
+    auto* listener = new EventListenerTouchAllAtOnce;
+    listener->autorelease();
+    return listener;
+}
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/2d/Node.h"
+
+namespace engine {
+
+// The root of a tree on the scene stack. Ignores its anchor for positioning; its content size is
+// the window size (the design resolution).
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+
+protected:
+    Scene() = default;
+};
+
+} // namespace engine

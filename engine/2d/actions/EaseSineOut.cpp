@@ -1,0 +1,30 @@
+#include "engine/2d/actions/EaseSineOut.h"
+
+#include "engine/2d/actions/EaseCurves.h"
+#include "engine/2d/actions/EaseSineIn.h"
+
+namespace engine {
+
+EaseSineOut* EaseSineOut::create(ActionInterval* action) {
+    auto* created = new EaseSineOut;
+    if (!created->initWithAction(action)) {
+        delete created;
+        return nullptr;
+    }
+    created->autorelease();
+    return created;
+}
+
+EaseSineOut* EaseSineOut::clone() const {
+    return create(inner_->clone());
+}
+
+ActionEase* EaseSineOut::reverse() const {
+    return EaseSineIn::create(inner_->reverse());
+}
+
+float EaseSineOut::ease(float t) const {
+    return easing::sineOut(t);
+}
+
+} // namespace engine

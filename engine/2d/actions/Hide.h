@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/2d/Action.h"
+
+namespace engine {
+
+// Makes a node invisible.
+class Hide : public ActionInstant {
+public:
+    static Hide* create();
+
+    Hide* clone() const override;
+    ActionInstant* reverse() const override;
+    void update(float t) override;
+
+protected:
+    Hide() = default;
+};
+
+} // namespace engine

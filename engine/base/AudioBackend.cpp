@@ -1,0 +1,7 @@
+#include "engine/base/AudioBackend.h"
+
+namespace engine {
+
+AudioBackend::~AudioBackend() = default;
+
+} // namespace engine

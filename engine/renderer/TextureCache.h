@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/renderer/Texture2D.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+class Image;
+
+// Textures by key: the picture's full path (as FileUtils resolves it) for pictures loaded by name,
+// or the key given with an image. The cache holds one reference to each; a texture made in
+// another GL context is treated as absent.
+class TextureCache {
+public:
+    using Callback = std::function<void(Texture2D*)>;
+
+    // The process-wide cache; never destroyed, so releases at exit are harmless.
+    static TextureCache* getInstance();
+
+    // The cached texture for the picture, or a new one loaded now. Null when the file cannot be
+    // found or decoded (one log line naming it).
+    Texture2D* addImage(const std::string& path);
+    // A texture made from the image, cached under the key; the cached one when the key is taken.
+    Texture2D* addImage(const Image* image, const std::string& key);
+    // By the key given to addImage or by its full path; null (quietly) when not cached.
+    Texture2D* getTextureForKey(const std::string& key) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    // Drops the textures nobody but the cache references.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t getTextureCount() const { return textures_.size(); }
+
+    // Reads and decodes the picture on a worker thread; then, on the main thread when
+    // MainThreadQueue drains, uploads and caches it and calls back with the texture (null on
+    // failure). The callback never runs inside this call, even for a cached picture.
+    void addImageAsync(const std::string& path, Callback callback);
+    // Blocks until every requested decode has been handed to the main-thread queue.
+    void waitForAsyncDecodes();
+    // Stops the worker after its current picture; requests not yet decoded are dropped.
+    void stopAsync();
+
+private:
+    struct Request {
+        std::string path;
+        Callback callback;
+    };
+
+    TextureCache() = default;
+    Texture2D* findLive(const std::string& fullPath) const;
+    void workerLoop();
+
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Request> requests_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace engine
