@@ -28,6 +28,8 @@ protected:
     KeypadDispatchCenter();
 
 private:
+    bool isListed(const engine::Ref* object) const;
+
     std::vector<engine::RefPtr<engine::Ref>> delegates_;
     engine::RefPtr<engine::EventListenerKeyboard> listener_;
 };

@@ -27,9 +27,9 @@ public:
     engine::Layer* getContentLayer() const { return contentLayer_; }
     engine::Layer* getUILayer() const { return uiLayer_; }
 
-    void addToBgLayer(engine::Node* node, int zOrder = 0, uint32_t tag = 0);
-    void addToContentLayer(engine::Node* node, int zOrder = 0, uint32_t tag = 0);
-    void addToUILayer(engine::Node* node, int zOrder = 0, uint32_t tag = 0);
+    void addToBgLayer(engine::Node* node, int zOrder = 0, uint32_t tag = engine::Node::INVALID_TAG);
+    void addToContentLayer(engine::Node* node, int zOrder = 0, uint32_t tag = engine::Node::INVALID_TAG);
+    void addToUILayer(engine::Node* node, int zOrder = 0, uint32_t tag = engine::Node::INVALID_TAG);
 
     // The node's visibility, false as soon as any ancestor is hidden.
     bool isNodeVisiable(engine::Node* node) const;

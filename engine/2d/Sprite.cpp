@@ -37,6 +37,10 @@ Sprite::Sprite() {
     setOpacityModifyRGB(true);
 }
 
+Sprite::~Sprite() {
+    stopAllActions();
+}
+
 Sprite* Sprite::create() {
     return createWith(new Sprite(), [](Sprite* s) { return s->init(); });
 }

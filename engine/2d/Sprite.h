@@ -34,6 +34,8 @@ public:
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     // A frame kept in the SpriteFrameCache under the name; null (logged) when there is none.
     static Sprite* createWithSpriteFrameName(const std::string& name);
+    // Stops its actions while the sprite is still whole: an animation's stop() may restore a frame.
+    ~Sprite() override;
 
     bool init() override;
     bool initWithFile(const std::string& path);

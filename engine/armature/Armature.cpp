@@ -190,4 +190,19 @@ void Armature::updateDisplayedColor(const Color3B& parentColor) {
     }
 }
 
+// Bones are not children, so the base does not reach them.
+void Armature::setCascadeOpacityEnabled(bool enabled) {
+    Node::setCascadeOpacityEnabled(enabled);
+    for (const RefPtr<Bone>& bone : bones_) {
+        bone->updateDisplayedOpacity(getDisplayedOpacity());
+    }
+}
+
+void Armature::setCascadeColorEnabled(bool enabled) {
+    Node::setCascadeColorEnabled(enabled);
+    for (const RefPtr<Bone>& bone : bones_) {
+        bone->updateDisplayedColor(getDisplayedColor());
+    }
+}
+
 } // namespace engine

@@ -62,6 +62,8 @@ public:
 
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const Color3B& parentColor) override;
+    void setCascadeOpacityEnabled(bool enabled) override;
+    void setCascadeColorEnabled(bool enabled) override;
 
 protected:
     Armature() = default;

@@ -48,6 +48,12 @@ bool startAttempted = false;
 
 } // namespace
 
+// The JVM never gives back what it allocates at start-up (nor what its jar reader inflates), and it
+// cannot be torn down in-process: tell LeakSanitizer, in sanitizer builds of every JVM user.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libzip.so\nleak:inflateInit2_\nleak:libz.so\n";
+}
+
 JavaHost* JavaHost::start(const Options& options) {
     if (startAttempted) {
         return runningHost;

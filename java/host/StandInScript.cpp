@@ -83,6 +83,19 @@ bool StandInScript::reset() {
     return check(method.env, "reset");
 }
 
+bool StandInScript::usePhone(const std::string& storagePath, const std::string& assetRoot,
+                             long long adMilliseconds) {
+    StaticMethod method = scriptMethod("usePhone", "(Ljava/lang/String;Ljava/lang/String;J)V");
+    if (!method.id) {
+        return false;
+    }
+    JavaLocalRef storage(method.env, JNIHelper::newString(method.env, storagePath));
+    JavaLocalRef assets(method.env, JNIHelper::newString(method.env, assetRoot));
+    method.env->CallStaticVoidMethod(method.javaClass.as<jclass>(), method.id, storage.get(), assets.get(),
+                                     static_cast<jlong>(adMilliseconds));
+    return check(method.env, "usePhone");
+}
+
 void StandInScript::answer(const std::string& key, const std::string& value) {
     callWithStrings("answer", {key, value});
 }

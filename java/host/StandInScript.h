@@ -22,8 +22,12 @@ class StandInScript {
 public:
     enum class EventThread { Caller, Worker };
 
-    // Forgets answers and calls and hands fresh stand-in objects to native code.
+    // Back to the scripted behaviour: forgets answers and calls and hands fresh stand-in objects to
+    // native code.
     static bool reset();
+    // The phone behaviour instead, with fresh stand-in objects (tests of what the player sees).
+    static bool usePhone(const std::string& storagePath, const std::string& assetRoot,
+                         long long adMilliseconds);
 
     static void answer(const std::string& key, const std::string& value);
     static void answerNull(const std::string& key);

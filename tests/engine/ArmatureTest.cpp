@@ -2,6 +2,8 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/SkinDataReceiver.h"
 #include "engine/base/FileUtils.h"
@@ -696,6 +698,32 @@ TEST_F(ArmatureRenderingTest, SkinsShowAtTheirBonesInBoneZOrder) {
     flag_->getBone("pole")->changeDisplayWithIndex(0, false);
     frame = drawFrame();
     EXPECT_TRUE(testing_support::colorNear(at(*frame, 190, 300), Color4B::RED));
+}
+
+TEST_F(ArmatureRenderingTest, SkinPicturesAndSpritesCanBeReplaced) {
+    Bone* pole = flag_->getBone("pole");
+    ASSERT_TRUE(pole->getDisplayManager()->setSkinPicture(0, "green.png"));
+    Bone* cloth = flag_->getBone("cloth");
+    // A sprite replacing the cloth's skin sits at its own position on the bone: 10 to the left.
+    Sprite* blue = Sprite::create("blue.png");
+    ASSERT_NE(blue, nullptr);
+    blue->setPosition(-10, 0);
+    ASSERT_TRUE(cloth->addDisplay(blue, 0));
+    EXPECT_TRUE(cloth->getDisplayManager()->isSkin(0));
+    EXPECT_EQ(blue->getBlendFunc(), BlendFunc::ALPHA_PREMULTIPLIED);
+    RefPtr<Image> frame = drawFrame();
+    EXPECT_TRUE(testing_support::colorNear(at(*frame, 185, 300), Color4B::GREEN));
+    EXPECT_TRUE(testing_support::colorNear(at(*frame, 220, 300), Color4B::BLUE));
+    EXPECT_TRUE(testing_support::colorNear(at(*frame, 235, 300), Color4B::BLACK));
+
+    RefPtr<SpriteFrame> red(SpriteFrame::create("red.png"));
+    ASSERT_TRUE(red);
+    ASSERT_TRUE(pole->getDisplayManager()->setSkinSpriteFrame(0, red.get()));
+    frame = drawFrame();
+    EXPECT_TRUE(testing_support::colorNear(at(*frame, 185, 300), Color4B::RED));
+    LogCapture capture;
+    EXPECT_FALSE(pole->getDisplayManager()->setSkinPicture(5, "green.png"));
+    EXPECT_FALSE(pole->getDisplayManager()->setSkinPicture(0, "absent.png"));
 }
 
 TEST_F(ArmatureRenderingTest, MovementMovesTheDrawnSkins) {

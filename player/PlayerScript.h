@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A scripted play: timed touches, drags and keys, and the moments to take screenshots. The text
+// format (docs/player.md) has one command a line; '#' starts a comment.
+struct PlayerCommand {
+    enum class Kind { Wait, Tap, Drag, Down, Move, Up, Key, Shot, Background, Foreground, Note };
+
+    Kind kind = Kind::Wait;
+    // Seconds for wait and drag; the number of frames a command takes follows from it.
+    double seconds = 0.0;
+    // Points in the 640 x 960 design box (bottom-left origin), or a key code.
+    float x = 0.0f, y = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    int touchId = 0;
+    int keyCode = 0;
+    // The screenshot's name or a note's text.
+    std::string text;
+    int line = 0;
+};
+
+class PlayerScript {
+public:
+    // False with a message naming the line when the text has a fault.
+    bool parse(const std::string& text, std::string& error);
+    bool load(const std::string& path, std::string& error);
+
+    const std::vector<PlayerCommand>& commands() const { return commands_; }
+
+private:
+    std::vector<PlayerCommand> commands_;
+};
