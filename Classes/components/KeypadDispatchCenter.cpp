@@ -19,6 +19,7 @@ constexpr int kKeyboardPriority = 1;
 KeypadDispatchCenter* KeypadDispatchCenter::getInstance() {
     // Kept for the whole run; never released.
     static KeypadDispatchCenter* instance = new KeypadDispatchCenter();
+    instance->ensureListening();
     return instance;
 }
 
@@ -34,8 +35,14 @@ KeypadDispatchCenter::KeypadDispatchCenter() {
             keyBackClicked();
         }
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener_.get(),
-                                                                                     kKeyboardPriority);
+}
+
+void KeypadDispatchCenter::ensureListening() {
+    // Someone clearing every listener (a test, a teardown) must not leave the back key dead.
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    if (!dispatcher->hasEventListener(listener_.get())) {
+        dispatcher->addEventListenerWithFixedPriority(listener_.get(), kKeyboardPriority);
+    }
 }
 
 KeypadDispatchCenter::~KeypadDispatchCenter() {

@@ -29,6 +29,7 @@ protected:
 
 private:
     bool isListed(const engine::Ref* object) const;
+    void ensureListening();
 
     std::vector<engine::RefPtr<engine::Ref>> delegates_;
     engine::RefPtr<engine::EventListenerKeyboard> listener_;

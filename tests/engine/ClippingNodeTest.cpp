@@ -180,14 +180,14 @@ TEST_F(ClippingNodeTest, RenderTextureWithoutStencilDrawsUnclippedWithAWarning) 
 }
 
 TEST_F(ClippingNodeTest, StencilGetsTheStageCallbacks) {
-    Sprite* stencil = squareStencil("square.png", 10);
-    ClippingNode* clip = ClippingNode::create(stencil);
+    RefPtr<Sprite> stencil(squareStencil("square.png", 10));
+    RefPtr<ClippingNode> clip(ClippingNode::create(stencil.get()));
     EXPECT_FALSE(stencil->isRunning());
-    scene()->addChild(clip);
+    scene()->addChild(clip.get());
     Director::getInstance()->mainLoop();
     EXPECT_TRUE(stencil->isRunning());
-    Sprite* replacement = squareStencil("other.png", 10);
-    clip->setStencil(replacement);
+    RefPtr<Sprite> replacement(squareStencil("other.png", 10));
+    clip->setStencil(replacement.get());
     EXPECT_FALSE(stencil->isRunning());
     EXPECT_TRUE(replacement->isRunning());
     clip->removeFromParent();

@@ -182,6 +182,41 @@ TEST_F(RenderTextureTest, DrawsDuringASchedulerCallback) {
     EXPECT_TRUE(colorNear(image->getPixel(16, 30), kBlue, 1));
 }
 
+// Bakes a red layer into a render texture from inside the frame's own visit.
+class BakingNode : public Node {
+public:
+    static BakingNode* create(RenderTexture* texture) {
+        auto* node = new BakingNode();
+        node->texture_ = texture;
+        node->autorelease();
+        return node;
+    }
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override {
+        texture_->beginWithClear(0, 0, 0, 0);
+        texture_->visitNode(LayerColor::create(kRed, 16, 16));
+        texture_->end();
+        Node::visit(renderer, parentTransform, parentFlags);
+    }
+
+private:
+    RenderTexture* texture_ = nullptr;
+};
+
+TEST_F(RenderTextureTest, DrawsDuringTheFramesOwnDrawing) {
+    RenderTexture* texture = RenderTexture::create(64, 64);
+    ASSERT_NE(texture, nullptr);
+    LayerColor* before = LayerColor::create(kBlue, 100, 100); // queued before the bake
+    scene()->addChild(before);
+    scene()->addChild(BakingNode::create(texture));
+    texture->setPosition(320, 480); // shown after the bake in the same frame
+    scene()->addChild(texture);
+    RefPtr<Image> frame = drawFrame();
+    EXPECT_TRUE(colorNear(at(*frame, 50, 50), kBlue));
+    // The layer sits at the texture's origin, its lower-left corner.
+    EXPECT_TRUE(colorNear(at(*frame, 320 - 24, 480 - 24), kRed));
+    EXPECT_TRUE(colorNear(at(*frame, 320 + 24, 480 + 24), Color4B::BLACK));
+}
+
 TEST_F(RenderTextureTest, OwnSpriteShowsUprightAndAFrameOfTheTextureUpsideDown) {
     RenderTexture* texture = RenderTexture::create(128, 128);
     ASSERT_NE(texture, nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/2d/Action.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Size.h"
@@ -16,7 +17,6 @@ namespace engine {
 class Armature;
 class Bone;
 class Event;
-class FiniteTimeAction;
 class LayerColor;
 class Node;
 class Ref;

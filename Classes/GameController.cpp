@@ -1,0 +1,272 @@
+#include "Classes/GameController.h"
+
+#include "Classes/LoadingLayer.h"
+#include "Classes/LoadingScene.h"
+#include "Classes/SceneController.h"
+#include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
+#include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
+#include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "engine/2d/Director.h"
+#include "engine/2d/Scene.h"
+#include "engine/2d/TransitionFade.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Log.h"
+
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kTag = "GameController";
+constexpr const char* kCurtainClosedMovement = "closed";
+constexpr const char* kCurtainOutMovement = "out";
+
+// A scene whose class is not in the library yet.
+Scene* notBuiltYet() {
+    return nullptr;
+}
+
+// The scene table, in SceneType order. Adding a scene is one line: include its header above and
+// put its factory in its row, e.g. {"kHomeScene", &HomeScene::scene}.
+std::array<GameController::_Controller, GameController::kSceneTypeCount> defaultSceneTable() {
+    return {{
+        {"kHomeScene", notBuiltYet},
+        {"kReceptionScene", notBuiltYet},
+        {"kMapScene", notBuiltYet},
+        {"kBathScene", notBuiltYet},
+        {"kSpaScene", notBuiltYet},
+        {"kMakeUpScene", notBuiltYet},
+        {"kDressUpScene", notBuiltYet},
+        {"kPhotoScene", notBuiltYet},
+        {"kPhotoSecondScene", notBuiltYet},
+        {"kCakeScene", notBuiltYet},
+        {"kTableScene", notBuiltYet},
+        {"kNone", notBuiltYet},
+    }};
+}
+
+bool isSceneType(int type) {
+    return type >= 0 && type < GameController::kSceneTypeCount;
+}
+
+// SEAM: the button bar's exit animation; runs the continuation at once until UILayer is built.
+void playButtonBarExit(UILayer* layer, std::function<void()> done) {
+    (void)layer;
+    done();
+}
+
+// SEAM: the yes/no dialog; logs the question until PopDialog is built.
+void openDialog(Node* parent, const std::string& text, std::function<void(bool)> callback) {
+    (void)parent;
+    (void)callback;
+    Log::warn(kTag, "no dialog yet for: " + text);
+}
+
+} // namespace
+
+GameController* GameController::_pGameControllerIns = nullptr;
+
+GameController* GameController::getInstance() {
+    if (!_pGameControllerIns) {
+        _pGameControllerIns = new GameController();
+    }
+    return _pGameControllerIns;
+}
+
+void GameController::destroyInstance() {
+    if (_pGameControllerIns) {
+        _pGameControllerIns->release();
+        _pGameControllerIns = nullptr;
+    }
+}
+
+GameController::GameController() {
+    resetSceneTable();
+}
+
+GameController::~GameController() = default;
+
+void GameController::resetSceneTable() {
+    _sceneControllers = defaultSceneTable();
+    sceneMap_.clear();
+    for (const _Controller& controller : _sceneControllers) {
+        sceneMap_.emplace(controller.name, controller.factory);
+    }
+}
+
+void GameController::setSceneFactory(SceneType type, SceneFactory factory) {
+    if (!Log::check(isSceneType(type), "GameController::setSceneFactory: no such scene type")) {
+        return;
+    }
+    _sceneControllers[type].factory = factory;
+    sceneMap_[_sceneControllers[type].name] = std::move(factory);
+}
+
+void GameController::enterScene(SceneType type, ADS_TYPE ads) {
+    enterSceneByIndex(type, ads);
+}
+
+void GameController::enterSceneByIndex(int type, ADS_TYPE) {
+    if (!Log::check(isSceneType(type), "GameController::enterSceneByIndex: no such scene type")) {
+        return;
+    }
+    if (type == kNone) {
+        return;
+    }
+    // The screen lock does not stop the back key, so a second request can arrive mid-change.
+    if (changingScene_) {
+        Log::debug(kTag, "a scene change is under way; " + _sceneControllers[type].name + " ignored");
+        return;
+    }
+    changingScene_ = true;
+    NodeHelper::getInstance()->lockScreen();
+    previousSceneType_ = currentSceneType_;
+
+    const auto sceneType = static_cast<SceneType>(type);
+    auto ran = std::make_shared<bool>(false);
+    std::function<void()> continuation = [this, sceneType, ran] {
+        if (*ran) {
+            return;
+        }
+        *ran = true;
+        changeScene(sceneType);
+    };
+
+    if (ExitAnimateDelegate exit = exitAnimateDelegate_) {
+        exit(continuation);
+    } else if (currentUILayer_) {
+        playButtonBarExit(currentUILayer_, continuation);
+    } else {
+        continuation();
+    }
+}
+
+void GameController::changeScene(SceneType type) {
+    LoadingScene* loadingScene = LoadingScene::create();
+    LoadingLayer* loadingLayer = LoadingLayer::createWithType(type);
+    if (!Log::check(loadingScene && loadingLayer, "GameController: no loading scene")) {
+        changingScene_ = false;
+        return;
+    }
+    loadingScene->addLoadingLayer(loadingLayer);
+
+    SceneController* sceneController = SceneController::getInstance();
+    sceneController->setNextScene([this, type] { return buildNextScene(type); });
+
+    currentUILayer_ = nullptr;
+    exitAnimateDelegate_ = nullptr;
+    currentSceneType_ = kNone;
+
+    sceneController->replaceScene(TransitionFade::create(0.0f, loadingScene));
+
+    if (type == kMapScene && previousSceneType_ != kHomeScene && previousSceneType_ != kReceptionScene) {
+        loadingLayer->showAd(kAdsInterstitial, false);
+    }
+}
+
+Scene* GameController::buildNextScene(SceneType type) {
+    currentUILayer_ = nullptr;
+    Scene* scene = getSceneById(type);
+    if (!scene && previousSceneType_ != type && previousSceneType_ != kNone) {
+        Log::error(kTag, _sceneControllers[type].name + " could not be built; back to " +
+                             _sceneControllers[previousSceneType_].name);
+        scene = getSceneById(previousSceneType_);
+    }
+    changingScene_ = false;
+    if (!scene) {
+        Log::error(kTag, "no scene to go to; the loading scene stays");
+        return nullptr;
+    }
+    return TransitionWithDelegate::create(
+        scene,
+        [this](Scene* transition, TransitionWithDelegate::TransitionType phase, std::function<void()> done) {
+            transitionCallback(transition, phase, std::move(done));
+        });
+}
+
+Scene* GameController::getSceneById(int type) {
+    if (!Log::check(isSceneType(type), "GameController::getSceneById: no such scene type")) {
+        return nullptr;
+    }
+    const std::string& name = _sceneControllers[type].name;
+    const auto found = sceneMap_.find(name);
+    if (found == sceneMap_.end() || !found->second) {
+        Log::error(kTag, "no factory for " + name);
+        return nullptr;
+    }
+    SceneFactory factory = found->second;
+    Scene* scene = factory();
+    if (!scene) {
+        Log::error(kTag, name + " gave no scene");
+    }
+    return scene;
+}
+
+void GameController::transitionCallback(Scene* scene, TransitionWithDelegate::TransitionType phase,
+                                        std::function<void()> done) {
+    if (!Log::check(scene != nullptr, "GameController::transitionCallback without a scene")) {
+        return;
+    }
+    ArmatureDataManager* armatures = ArmatureDataManager::getInstance();
+    if (phase == TransitionWithDelegate::kTransitionBegin) {
+        armatures->removeArmatureFileInfo(kCurtainFile);
+        armatures->addArmatureFileInfo(kCurtainFile);
+        Armature* curtain = Armature::create(kCurtainArmature);
+        if (!Log::check(curtain != nullptr, "GameController: no curtain armature")) {
+            return;
+        }
+        NodeHelper::getInstance()->setBonesBlendFuncAlpha(curtain);
+        KJVisibleRect::setPositionAdapted(curtain, 320, 480, kBorderDesign, kBorderDesign);
+        curtain->getAnimation()->play(kCurtainClosedMovement);
+        scene->addChild(curtain, kCurtainZOrder, kCurtainTag);
+        KJAudioUtil::getInstance()->playEffect(kCurtainCloseSound, false);
+    } else if (phase == TransitionWithDelegate::kTransitionEnd) {
+        auto* curtain = dynamic_cast<Armature*>(scene->getChildByTag(kCurtainTag));
+        if (!Log::check(curtain != nullptr,
+                        "GameController: the curtain is missing; the transition ends now")) {
+            if (done) {
+                done();
+            }
+            return;
+        }
+        curtain->getAnimation()->setMovementEventCallFunc(
+            [done](Armature*, MovementEventType type, const std::string& movement) {
+                if (type != MovementEventType::Complete || movement != kCurtainOutMovement) {
+                    return;
+                }
+                ArmatureDataManager::getInstance()->removeArmatureFileInfo(kCurtainFile);
+                if (done) {
+                    done();
+                }
+            });
+        curtain->getAnimation()->play(kCurtainOutMovement);
+        KJAudioUtil::getInstance()->playEffect(kCurtainOpenSound, false);
+    }
+}
+
+void GameController::showDialog(const std::string& text, std::function<void(bool)> callback) {
+    Scene* running = Director::getInstance()->getRunningScene();
+    if (!running) {
+        return;
+    }
+    if (currentSceneType_ == kReceptionScene && callback) {
+        callback(true);
+        return;
+    }
+    if (!Log::check(!running->getChildren().empty(), "GameController::showDialog: the scene has no layer")) {
+        return;
+    }
+    openDialog(running->getChildren().front(), text, std::move(callback));
+}
+
+Scene* GameController::enterFirstScene(SceneType type) {
+    // Only for the layer: it stays as the ad instance, the scene goes at the frame's end.
+    LoadingScene* loadingScene = LoadingScene::create();
+    LoadingLayer* loadingLayer = LoadingLayer::createWithType(type);
+    if (loadingScene && loadingLayer) {
+        loadingScene->addLoadingLayer(loadingLayer);
+    }
+    return getSceneById(type);
+}

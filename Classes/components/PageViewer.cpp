@@ -1,0 +1,433 @@
+#include "Classes/components/PageViewer.h"
+
+#include "engine/2d/Director.h"
+#include "engine/2d/EventDispatcher.h"
+#include "engine/2d/Layer.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/Touch.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/ui/Widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+constexpr const char* kTag = "PageViewer";
+constexpr const char* kScrollDoneKey = "PageViewer.scrollToPage";
+} // namespace
+
+PageViewer* PageViewer::create(float height) {
+    auto* viewer = new PageViewer();
+    if (!viewer->initWithHeight(height)) {
+        delete viewer;
+        return nullptr;
+    }
+    viewer->autorelease();
+    return viewer;
+}
+
+PageViewer::~PageViewer() {
+    if (touchListener_) {
+        Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_.get());
+    }
+}
+
+bool PageViewer::initWithHeight(float height) {
+    const float width = Director::getInstance()->getVisibleSize().width;
+    if (!initWithColor(Color4B(255, 255, 0, 0), width, height)) {
+        return false;
+    }
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setIgnoreAnchorPointForPosition(false);
+
+    touchListener_ = EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+    touchListener_->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+    // A cancelled touch counts as a release.
+    touchListener_->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    touchListener_->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener_.get(), this);
+    return true;
+}
+
+void PageViewer::onEnter() {
+    LayerColor::onEnter();
+    scheduleUpdate();
+}
+
+void PageViewer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!isVisible()) {
+        return;
+    }
+    if (layoutPending_) {
+        doLayout();
+    }
+    LayerColor::visit(renderer, parentTransform, parentFlags);
+}
+
+void PageViewer::doLayout() {
+    const int count = getPageCount();
+    currentPage_ = count == 0 ? 0 : std::clamp(currentPage_, 0, count - 1);
+    const Size& size = getContentSize();
+    for (int i = 0; i < count; ++i) {
+        pages_[i]->setPosition(static_cast<float>(i - currentPage_) * size.width, 0.0f);
+        pages_[i]->setContentSize(size);
+    }
+    firstPage_ = count > 0 ? pages_.front() : nullptr;
+    lastPage_ = count > 0 ? pages_.back() : nullptr;
+    layoutDots();
+    layoutPending_ = false;
+}
+
+void PageViewer::layoutDots() {
+    const float count = static_cast<float>(dots_.size());
+    const float width = getContentSize().width;
+    float x = (width - (count * dotWidth_ + kDotSpacing * count - kDotSpacing)) / 2.0f + dotWidth_ / 2.0f;
+    for (Sprite* dot : dots_) {
+        dot->setPosition(x, dotHeight_ / 2.0f);
+        x += dotWidth_ + kDotSpacing;
+    }
+    showCurrentDot();
+}
+
+void PageViewer::showCurrentDot() {
+    for (std::size_t i = 0; i < dots_.size(); ++i) {
+        if (Node* mark = dots_[i]->getChildByTag(kSelectedDotTag)) {
+            mark->setVisible(static_cast<int>(i) == currentPage_);
+        }
+    }
+}
+
+void PageViewer::update(float dt) {
+    if (!snapRunning_) {
+        return;
+    }
+    const float step = snapSpeed_ * dt;
+    bool finished = false;
+    if (snapDirection_ == 1) {
+        if (snapDistance_ - step <= 0.0f) {
+            scrollPages(snapDistance_);
+            finished = true;
+        } else {
+            snapDistance_ -= step;
+            scrollPages(step);
+        }
+    } else {
+        if (snapDistance_ + step >= 0.0f) {
+            scrollPages(snapDistance_);
+            finished = true;
+        } else {
+            snapDistance_ += step;
+            scrollPages(-step);
+        }
+    }
+    if (finished) {
+        snapRunning_ = false;
+        snapDistance_ = 0.0f;
+        showCurrentDot();
+    }
+}
+
+void PageViewer::scrollPages(float offset) {
+    if (pages_.empty() || firstPage_ == nullptr || lastPage_ == nullptr) {
+        return;
+    }
+    // Boundaries read the pages' (0.5, 0.5) anchor although they sit by their corner, so a drag
+    // can pull the first or last page half a width beyond its resting place.
+    const float firstLeft = firstPage_->getPositionX() - 0.5f * firstPage_->getContentSize().width;
+    const float lastRight = lastPage_->getPositionX() - 0.5f * lastPage_->getContentSize().width +
+                            lastPage_->getContentSize().width;
+    if (dragDirection_ == 0 && rightLimit_ >= lastRight + offset) {
+        moveAllPages(-lastRight);
+    } else if (dragDirection_ == 1 && leftLimit_ <= firstLeft + offset) {
+        moveAllPages(-firstLeft);
+    } else {
+        moveAllPages(offset);
+    }
+}
+
+void PageViewer::moveAllPages(float dx) {
+    for (Layer* page : pages_) {
+        page->setPositionX(page->getPositionX() + dx);
+    }
+}
+
+void PageViewer::handleMoveLogic(Touch* touch) {
+    const float offset = touch->getLocation().x - touch->getPreviousLocation().x;
+    if (offset < 0.0f) {
+        dragDirection_ = 0;
+    } else if (offset > 0.0f) {
+        dragDirection_ = 1;
+    }
+    scrollPages(offset);
+}
+
+void PageViewer::handleReleaseLogic(Touch* touch, bool turn) {
+    if (pages_.empty()) {
+        return;
+    }
+    const float x = pages_[currentPage_]->getPositionX();
+    const float threshold = getContentSize().width / 10.0f;
+    const int last = getPageCount() - 1;
+    if (x <= -threshold && turn) {
+        const int next = currentPage_ < last ? currentPage_ + 1 : currentPage_;
+        snapToPage(next, next != currentPage_);
+    } else if (x >= threshold && turn) {
+        const int previous = currentPage_ > 0 ? currentPage_ - 1 : currentPage_;
+        snapToPage(previous, previous != currentPage_);
+    } else {
+        snapToPage(currentPage_, false);
+    }
+}
+
+void PageViewer::snapToPage(int index, bool notify) {
+    if (index < 0 || index >= getPageCount()) {
+        return;
+    }
+    currentPage_ = index;
+    snapDistance_ = -pages_[index]->getPositionX();
+    snapSpeed_ = std::fabs(snapDistance_) / kSnapSeconds;
+    snapDirection_ = snapDistance_ > 0.0f ? 1 : 0;
+    snapRunning_ = true;
+    if (notify && pageChangeCallback) {
+        auto callback = pageChangeCallback;
+        callback(index + 1);
+    }
+}
+
+bool PageViewer::isShownOnStage() const {
+    for (const Node* node = this; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PageViewer::onTouchBegan(Touch* touch, Event*) {
+    if (!isShownOnStage()) {
+        return false;
+    }
+    const Vec2 local = convertToNodeSpace(touch->getLocation());
+    const Size& size = getContentSize();
+    if (!Rect(0.0f, 0.0f, size.width, size.height).containsPoint(local)) {
+        return false;
+    }
+    pressedItem_ = nullptr;
+    if (currentPage_ >= 0 && currentPage_ < getPageCount()) {
+        for (const RefPtr<Node>& item : pageItems_[currentPage_]) {
+            Node* parent = item->getParent();
+            const Vec2 point = parent != nullptr ? parent->convertToNodeSpace(touch->getLocation()) : local;
+            if (item->getBoundingBox().containsPoint(point)) {
+                pressedItem_ = item.get();
+                break;
+            }
+        }
+    }
+    if (pressedItem_ != nullptr) {
+        pressedItem_->setOpacity(kPressedOpacity);
+    }
+    return true;
+}
+
+void PageViewer::onTouchMoved(Touch* touch, Event*) {
+    if (pressedItem_ != nullptr) {
+        // Only one event's own step counts, so a slow drag never turns a press into a swipe.
+        if (std::fabs(touch->getDelta().x) > kPressSlop) {
+            pressedItem_->setOpacity(255);
+            pressedItem_ = nullptr;
+            if (scrollEnabled_) {
+                handleMoveLogic(touch);
+            }
+        }
+        return;
+    }
+    if (scrollEnabled_) {
+        handleMoveLogic(touch);
+    }
+}
+
+void PageViewer::onTouchEnded(Touch* touch, Event*) {
+    Node* item = pressedItem_;
+    pressedItem_ = nullptr;
+    if (item != nullptr) {
+        // Restored even without a delegate, so an item never stays dimmed.
+        item->setOpacity(255);
+        if (itemClickDelegate_) {
+            const auto& list = pageItems_[currentPage_];
+            const auto found = std::find_if(
+                list.begin(), list.end(), [item](const RefPtr<Node>& entry) { return entry.get() == item; });
+            const int index = static_cast<int>(found - list.begin());
+            auto delegate = itemClickDelegate_;
+            delegate(item, currentPage_, index);
+            return;
+        }
+    }
+    handleReleaseLogic(touch, true);
+}
+
+void PageViewer::setIndicate(const std::string& dotPicture, const std::string& selectedDotPicture) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(dotPicture);
+    if (texture == nullptr) {
+        Log::print(LogPriority::Error, kTag, "not found img:%s", dotPicture.c_str());
+        return;
+    }
+    dotPicture_ = dotPicture;
+    selectedDotPicture_ = selectedDotPicture;
+    dotWidth_ = texture->getContentSize().width;
+    dotHeight_ = texture->getContentSize().height;
+    const bool wasOn = indicate_;
+    indicate_ = true;
+    if (!wasOn) {
+        for (std::size_t i = 0; i < pages_.size(); ++i) {
+            addDot();
+        }
+    }
+    layoutPending_ = true;
+}
+
+void PageViewer::addDot() {
+    Sprite* dot = Sprite::create(dotPicture_);
+    if (dot == nullptr) {
+        Log::print(LogPriority::Error, kTag, "not found img:%s", dotPicture_.c_str());
+        dot = Sprite::create();
+    }
+    Sprite* mark = Sprite::create(selectedDotPicture_);
+    if (mark == nullptr) {
+        Log::print(LogPriority::Error, kTag, "not found img:%s", selectedDotPicture_.c_str());
+        mark = Sprite::create();
+    }
+    mark->setPosition(dot->getContentSize().width / 2.0f, dot->getContentSize().height / 2.0f);
+    dot->addChild(mark, 0, kSelectedDotTag);
+    addChild(dot, kDotZOrder);
+    dots_.push_back(dot);
+}
+
+Layer* PageViewer::appendPage() {
+    Layer* page = Layer::create();
+    page->setContentSize(getContentSize());
+    page->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    addChild(page);
+    pages_.push_back(page);
+    pageItems_.emplace_back();
+    if (indicate_) {
+        addDot();
+    }
+    return page;
+}
+
+void PageViewer::addItem(Node* node, int page) {
+    if (!Log::check(node != nullptr, "PageViewer::addItem: null item")) {
+        return;
+    }
+    int index = page - 1;
+    if (page < 1 || page > getPageCount()) {
+        appendPage();
+        index = getPageCount() - 1;
+    }
+    if (auto* widget = dynamic_cast<Widget*>(node)) {
+        widget->setTouchEnabled(false);
+    }
+    if (node->getParent() != nullptr) {
+        RefPtr<Node> keep(node);
+        node->removeFromParentAndCleanup(false);
+        pages_[index]->addChild(node);
+    } else {
+        pages_[index]->addChild(node);
+    }
+    items_.emplace_back(node);
+    pageItems_[index].emplace_back(node);
+    spreadItems(pages_[index]);
+    scrollEnabled_ = getPageCount() > 1;
+    layoutPending_ = true;
+}
+
+void PageViewer::addItem(Node* node) {
+    addItem(node, getPageCount() + 1);
+}
+
+void PageViewer::spreadItems(Layer* page) {
+    const auto children = page->getChildren();
+    if (children.empty()) {
+        return;
+    }
+    const float slot = page->getContentSize().width / (2.0f * static_cast<float>(children.size()));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Node* child = children[i];
+        child->setAnchorPoint(Vec2::ANCHOR_MIDDLE_BOTTOM);
+        child->setIgnoreAnchorPointForPosition(false);
+        child->setPosition(2.0f * static_cast<float>(i) * slot + slot, marginBottom_);
+    }
+}
+
+Node* PageViewer::getItem(int page, int index) const {
+    if (page < 1 || page > getPageCount()) {
+        return nullptr;
+    }
+    const auto& list = pageItems_[page - 1];
+    if (index < 1 || index > static_cast<int>(list.size())) {
+        return nullptr;
+    }
+    return list[index - 1].get();
+}
+
+std::vector<Node*> PageViewer::getPageItems(int page) const {
+    std::vector<Node*> result;
+    if (page < 1 || page > getPageCount()) {
+        return result;
+    }
+    for (const RefPtr<Node>& item : pageItems_[page - 1]) {
+        result.push_back(item.get());
+    }
+    return result;
+}
+
+Layer* PageViewer::getPage(int page) const {
+    if (page < 1 || page > getPageCount()) {
+        return nullptr;
+    }
+    return pages_[page - 1];
+}
+
+void PageViewer::setPage(int page) {
+    currentPage_ = std::max(0, page - 1);
+    snapRunning_ = false;
+    layoutPending_ = true;
+}
+
+void PageViewer::scrollToPage(int page, float seconds, std::function<void(int)> done) {
+    if (page < 1 || page > getPageCount() || seconds < 0.0f) {
+        return;
+    }
+    if (seconds == 0.0f) {
+        setPage(page);
+        if (done) {
+            done(page);
+        }
+        return;
+    }
+    currentPage_ = page - 1;
+    snapDistance_ = -pages_[currentPage_]->getPositionX();
+    snapSpeed_ = std::fabs(snapDistance_) / seconds;
+    snapDirection_ = snapDistance_ > 0.0f ? 1 : 0;
+    snapRunning_ = true;
+    if (done) {
+        // Bound to this viewer: it never fires once the viewer is gone.
+        scheduleOnce([done = std::move(done), page](float) { done(page); }, seconds, kScrollDoneKey);
+    } else {
+        unschedule(kScrollDoneKey);
+    }
+}
+
+void PageViewer::loadItemConfig(const std::string& path, std::vector<std::string>& values) {
+    values.clear();
+    // Read for its log line on a missing file; no caller needs the values.
+    (void)FileUtils::getInstance()->getStringFromFile(path);
+}

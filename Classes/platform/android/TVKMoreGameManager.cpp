@@ -1,0 +1,70 @@
+#include "Classes/platform/android/TVKMoreGameManager.h"
+
+#include "Classes/platform/android/MoreGamesJNI.h"
+#include "Classes/platform/android/TVKMoreGameDelegate.h"
+#include "engine/base/Log.h"
+
+using engine::Log;
+using engine::LogPriority;
+
+TVKMoreGameManager* TVKMoreGameManager::m_pInstance = nullptr;
+
+TVKMoreGameManager* TVKMoreGameManager::getInstance() {
+    if (!m_pInstance) {
+        m_pInstance = new TVKMoreGameManager();
+    }
+    // The bridge's notice goes to whichever manager is current when it comes.
+    static const bool listening = [] {
+        MoreGamesJNI::getInstance()->onDownloadImagesFinished.set(
+            [] { TVKMoreGameManager::getInstance()->onDownloadImagesFinished(); });
+        return true;
+    }();
+    (void)listening;
+    return m_pInstance;
+}
+
+void TVKMoreGameManager::show(MoreGameAnimationType type, const std::map<std::string, std::string>* values) {
+    MoreGamesJNI::getInstance()->show(type, values);
+}
+
+void TVKMoreGameManager::refresh() {
+    MoreGamesJNI::getInstance()->initJava();
+}
+
+std::vector<std::string> TVKMoreGameManager::getIconsPath() {
+    return MoreGamesJNI::getInstance()->getIconsPath();
+}
+
+std::string TVKMoreGameManager::getButtonImagePath() {
+    return MoreGamesJNI::getInstance()->getButtonImagePath();
+}
+
+std::string TVKMoreGameManager::getSmallButtonImagePath() {
+    return MoreGamesJNI::getInstance()->getSmallButtonImagePath();
+}
+
+std::string TVKMoreGameManager::getFirstAppIconPath() {
+    return MoreGamesJNI::getInstance()->getFirstAppIconPath();
+}
+
+std::string TVKMoreGameManager::getDefaultAppIconPath() {
+    return MoreGamesJNI::getInstance()->getDefaultAppIconPath();
+}
+
+void TVKMoreGameManager::forgetDelegate(TVKMoreGameDelegate* delegate) {
+    if (delegate_ == delegate) {
+        delegate_ = nullptr;
+    }
+}
+
+void TVKMoreGameManager::onDownloadImagesFinished() {
+    if (std::function<void()> finished = m_downloadFinished) {
+        Log::print(LogPriority::Error, "from jni", "%s",
+                   "----------->MoreGamesJNI::downloadImagesFinished is not null");
+        finished();
+    }
+    if (TVKMoreGameDelegate* delegate = delegate_) {
+        Log::print(LogPriority::Error, "from jni", "%s", "----------->MoreGamesJNI:delegate is not null");
+        delegate->downloadImagesFinished();
+    }
+}

@@ -1,0 +1,49 @@
+#include "engine/ui/ImageView.h"
+
+#include "engine/2d/Sprite.h"
+
+namespace engine {
+
+ImageView* ImageView::create() {
+    auto* view = new ImageView();
+    if (!view->init()) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+ImageView* ImageView::create(const std::string& path) {
+    ImageView* view = create();
+    if (view != nullptr) {
+        view->loadTexture(path);
+    }
+    return view;
+}
+
+void ImageView::loadTexture(const std::string& path) {
+    if (image_ != nullptr) {
+        removeRenderer(image_);
+        image_ = nullptr;
+    }
+    path_ = path;
+    if (!path.empty()) {
+        image_ = Sprite::create(path);
+        if (image_ != nullptr) {
+            addRenderer(image_);
+        }
+    }
+    adaptSizeToPicture();
+    fitRenderer(image_);
+}
+
+Size ImageView::pictureSize() const {
+    return image_ != nullptr ? image_->getContentSize() : Size::ZERO;
+}
+
+void ImageView::onSizeChanged() {
+    fitRenderer(image_);
+}
+
+} // namespace engine
