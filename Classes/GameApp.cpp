@@ -6,9 +6,13 @@
 #include "Classes/TransitionWithDelegate.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/PopDialog.h"
 #include "Classes/platform/android/AdsManager.h"
 #include "Classes/platform/android/BannerVisibiltyService.h"
 #include "Classes/platform/android/TVKInternalLibManager.h"
+#include "Classes/scene/HomeScene.h"
+#include "Classes/scene/MapScene.h"
+#include "Classes/scene/ReceptionScene.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AudioEngine.h"
@@ -27,12 +31,13 @@ constexpr const char* kTag = "GameApp";
 } // namespace
 
 std::vector<std::string> GameApp::classesWithoutBanner() {
-    // Classes not in the library yet are named as their run-time type name will read.
+    // Classes not in the library yet are named as their run-time type name will read; once a
+    // class is there, its typeid takes the place of its name.
     return {
-        BannerVisibiltyService::runtimeTypeName("HomeScene"),
-        BannerVisibiltyService::runtimeTypeName("ReceptionScene"),
-        BannerVisibiltyService::runtimeTypeName("MapScene"),
-        BannerVisibiltyService::runtimeTypeName("PopDialog"),
+        typeid(HomeScene).name(),
+        typeid(ReceptionScene).name(),
+        typeid(MapScene).name(),
+        typeid(PopDialog).name(),
         typeid(LoadingLayer).name(),
         BannerVisibiltyService::runtimeTypeName("PhotoScene"),
         BannerVisibiltyService::runtimeTypeName("PhotoSecondScene"),

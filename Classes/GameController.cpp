@@ -6,6 +6,11 @@
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/PopDialog.h"
+#include "Classes/components/UILayer.h"
+#include "Classes/scene/HomeScene.h"
+#include "Classes/scene/MapScene.h"
+#include "Classes/scene/ReceptionScene.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/TransitionFade.h"
@@ -32,9 +37,9 @@ Scene* notBuiltYet() {
 // put its factory in its row, e.g. {"kHomeScene", &HomeScene::scene}.
 std::array<GameController::_Controller, GameController::kSceneTypeCount> defaultSceneTable() {
     return {{
-        {"kHomeScene", notBuiltYet},
-        {"kReceptionScene", notBuiltYet},
-        {"kMapScene", notBuiltYet},
+        {"kHomeScene", &HomeScene::scene},
+        {"kReceptionScene", &ReceptionScene::scene},
+        {"kMapScene", &MapScene::scene},
         {"kBathScene", notBuiltYet},
         {"kSpaScene", notBuiltYet},
         {"kMakeUpScene", notBuiltYet},
@@ -49,19 +54,6 @@ std::array<GameController::_Controller, GameController::kSceneTypeCount> default
 
 bool isSceneType(int type) {
     return type >= 0 && type < GameController::kSceneTypeCount;
-}
-
-// SEAM: the button bar's exit animation; runs the continuation at once until UILayer is built.
-void playButtonBarExit(UILayer* layer, std::function<void()> done) {
-    (void)layer;
-    done();
-}
-
-// SEAM: the yes/no dialog; logs the question until PopDialog is built.
-void openDialog(Node* parent, const std::string& text, std::function<void(bool)> callback) {
-    (void)parent;
-    (void)callback;
-    Log::warn(kTag, "no dialog yet for: " + text);
 }
 
 } // namespace
@@ -137,7 +129,7 @@ void GameController::enterSceneByIndex(int type, ADS_TYPE) {
     if (ExitAnimateDelegate exit = exitAnimateDelegate_) {
         exit(continuation);
     } else if (currentUILayer_) {
-        playButtonBarExit(currentUILayer_, continuation);
+        currentUILayer_->exitButton(continuation);
     } else {
         continuation();
     }
@@ -258,7 +250,7 @@ void GameController::showDialog(const std::string& text, std::function<void(bool
     if (!Log::check(!running->getChildren().empty(), "GameController::showDialog: the scene has no layer")) {
         return;
     }
-    openDialog(running->getChildren().front(), text, std::move(callback));
+    PopDialog::showInNode(running->getChildren().front(), text, std::move(callback));
 }
 
 Scene* GameController::enterFirstScene(SceneType type) {

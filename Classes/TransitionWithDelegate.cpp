@@ -39,6 +39,10 @@ bool TransitionWithDelegate::initWithDelegate(Scene* scene, Delegate delegate) {
 
 Node* TransitionWithDelegate::renderScene(Scene* scene) {
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
+    // Colour and opacity cascade in this engine: the transparent black holder must neither fade
+    // nor darken the snapshot.
+    layer->setCascadeOpacityEnabled(false);
+    layer->setCascadeColorEnabled(false);
     const Size size = Director::getInstance()->getWinSize();
     // The packed 24-bit depth and 8-bit stencil buffer, so clipping nodes draw into the snapshot.
     RenderTexture* texture =

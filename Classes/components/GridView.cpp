@@ -401,6 +401,7 @@ void GridView::startAutoScroll(float distance, float seconds) {
     }
     autoScrollDistance_ = distance;
     autoScrollSpeed_ = distance / seconds;
+    autoScrollTarget_ = axisPosition() + distance;
     autoScrollRunning_ = true;
 }
 
@@ -421,12 +422,12 @@ void GridView::update(float dt) {
         return;
     }
     const float step = autoScrollSpeed_ * dt;
-    const float before = autoScrollDistance_;
     autoScrollDistance_ -= step;
     const bool arrived = step > 0.0f ? autoScrollDistance_ <= 0.0f : autoScrollDistance_ >= 0.0f;
     if (arrived) {
         autoScrollRunning_ = false;
-        moveContainerAlongAxis(before);
+        // The rest of the way, onto the very point it set out for.
+        moveContainerAlongAxis(autoScrollTarget_ - axisPosition());
     } else {
         moveContainerAlongAxis(step);
     }

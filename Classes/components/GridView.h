@@ -100,6 +100,7 @@ private:
     bool autoScrollRunning_ = false;
     float autoScrollDistance_ = 0.0f;
     float autoScrollSpeed_ = 0.0f;
+    float autoScrollTarget_ = 0.0f;
     engine::Vec2 velocity_;
     engine::Vec2 dragStartPosition_;
     bool inertia_ = true;

@@ -44,6 +44,9 @@ bool PageViewer::initWithHeight(float height) {
     }
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setIgnoreAnchorPointForPosition(false);
+    // Its fill is clear yellow; passed on, it would tint the items and hide them.
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
 
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);

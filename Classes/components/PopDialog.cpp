@@ -1,6 +1,7 @@
 #include "Classes/components/PopDialog.h"
 
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
+#include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "engine/2d/actions/ScaleTo.h"
 #include "engine/2d/actions/Sequence.h"
 #include "engine/base/Log.h"
@@ -75,6 +76,8 @@ bool PopDialog::init() {
     if (!Log::check(root_ != nullptr, "PopDialog: no layout studio/ui/popup.json")) {
         return false;
     }
+    // The layout is drawn for the 640 x 960 box; on a wider or taller screen the box is centred.
+    root_->setPosition(root_->getPosition() + KJVisibleRect::getDesignOffset());
     addChild(root_, kRootZOrder);
     for (const char* name : {kYesName, kNoName}) {
         Widget* button = Helper::seekWidgetByName(root_, name);

@@ -88,6 +88,10 @@ UILayer* UILayer::create(bool bannerAware) {
 }
 
 UILayer::~UILayer() {
+    // A scene may keep its panel buttons; their handler must not call into a gone bar.
+    for (const RefPtr<Widget>& button : rightPanel_) {
+        button->addTouchEventListener(nullptr);
+    }
     for (const std::string& key : delayKeys_) {
         NodeHelper::getInstance()->cancelDelayInvoked(key);
     }

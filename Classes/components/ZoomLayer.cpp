@@ -40,6 +40,9 @@ bool ZoomLayer::initWithContent(Node* content) {
     if (!initWithColor(Color4B(0, 0, 0, 0))) {
         return false;
     }
+    // A clear fill: passed on, its black and alpha 0 would hide the content.
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
     content_ = content;
     setContentSize(content->getContentSize());
     content->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);

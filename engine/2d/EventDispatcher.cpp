@@ -25,18 +25,29 @@ constexpr const char* kTag = "EventDispatcher";
 constexpr int kCustomListenerPriority = 1;
 
 // Keeps a listener's node and its ancestors alive while a handler runs, whatever the handler
-// removes.
+// removes, and makes the node the event's current target.
 class CallGuard {
 public:
-    explicit CallGuard(Node* node) {
+    CallGuard(Node* node, Event& event) {
         for (Node* n = node; n != nullptr; n = n->getParent()) {
             kept_.emplace_back(n);
         }
+        event.setCurrentTarget(node);
     }
 
 private:
     std::vector<RefPtr<Node>> kept_;
 };
+
+// Calls the handler, when there is one, for the listener's node. It runs from a copy, so a handler
+// may replace its own callback.
+template <class Handler, class... Args>
+void callHandler(Handler handler, Node* node, Event& event, Args&&... args) {
+    if (handler) {
+        CallGuard guard(node, event);
+        handler(std::forward<Args>(args)...);
+    }
+}
 
 // Calls fn for the node and its subtree in draw order: children by local z, then order of arrival;
 // those below zero before their parent, the rest after. Visibility is ignored: a hidden node's
@@ -60,6 +71,15 @@ void collectSubtree(Node* node, bool recursive, std::unordered_set<const Node*>&
             collectSubtree(child, true, out);
         }
     }
+}
+
+// Matches the listeners tied to the target, or to any node of its subtree when recursive.
+auto tiedToTarget(Node* target, bool recursive) {
+    std::unordered_set<const Node*> targets;
+    collectSubtree(target, recursive, targets);
+    return [targets = std::move(targets)](const EventListener* l) {
+        return l->getSceneGraphNode() != nullptr && targets.contains(l->getSceneGraphNode());
+    };
 }
 
 // Moves the matching listeners out; the caller lets them go once the list is whole again.
@@ -131,79 +151,59 @@ void EventDispatcher::unregister(EventListener* listener) {
     }
 }
 
+void EventDispatcher::unregisterAll(const std::vector<RefPtr<EventListener>>& removed) {
+    for (const auto& l : removed) {
+        unregister(l.get());
+    }
+}
+
+// The removers take the listeners out first and release them only after the list is whole again:
+// a listener's death may destroy nodes that call back in here.
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (listener == nullptr || !listener->registered_) {
         return;
     }
-    // Released only after the list is whole again: a listener's death may destroy nodes that call
-    // back in here.
-    auto removed = takeListenersIf(listeners_, [listener](EventListener* l) { return l == listener; });
-    for (auto& l : removed) {
-        unregister(l.get());
-    }
+    unregisterAll(takeListenersIf(listeners_, [listener](EventListener* l) { return l == listener; }));
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (target == nullptr) {
         return;
     }
-    std::unordered_set<const Node*> targets;
-    collectSubtree(target, recursive, targets);
-    auto removed = takeListenersIf(listeners_, [&targets](EventListener* l) {
-        return l->node_ != nullptr && targets.contains(l->node_);
-    });
-    for (auto& l : removed) {
-        unregister(l.get());
-    }
+    unregisterAll(takeListenersIf(listeners_, tiedToTarget(target, recursive)));
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
-    auto removed = takeListenersIf(listeners_, [type](EventListener* l) { return l->type_ == type; });
-    for (auto& l : removed) {
-        unregister(l.get());
-    }
+    unregisterAll(takeListenersIf(listeners_, [type](EventListener* l) { return l->type_ == type; }));
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    auto removed = takeListenersIf(listeners_, [&eventName](EventListener* l) {
+    unregisterAll(takeListenersIf(listeners_, [&eventName](EventListener* l) {
         return l->type_ == EventListener::Type::Custom &&
                static_cast<EventListenerCustom*>(l)->getEventName() == eventName;
-    });
-    for (auto& l : removed) {
-        unregister(l.get());
-    }
+    }));
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    auto removed = std::move(listeners_);
-    listeners_.clear();
-    for (auto& l : removed) {
-        unregister(l.get());
-    }
+    unregisterAll(std::exchange(listeners_, {}));
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
-    if (target == nullptr) {
-        return;
-    }
-    std::unordered_set<const Node*> targets;
-    collectSubtree(target, recursive, targets);
-    for (auto& l : listeners_) {
-        if (l->node_ != nullptr && targets.contains(l->node_)) {
-            l->paused_ = true;
-        }
-    }
+    setPausedForTarget(target, recursive, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
+    setPausedForTarget(target, recursive, false);
+}
+
+void EventDispatcher::setPausedForTarget(Node* target, bool recursive, bool paused) {
     if (target == nullptr) {
         return;
     }
-    std::unordered_set<const Node*> targets;
-    collectSubtree(target, recursive, targets);
+    const auto tied = tiedToTarget(target, recursive);
     for (auto& l : listeners_) {
-        if (l->node_ != nullptr && targets.contains(l->node_)) {
-            l->paused_ = false;
+        if (tied(l.get())) {
+            l->paused_ = paused;
         }
     }
 }
@@ -300,6 +300,23 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListen
         }
     }
     return ordered;
+}
+
+template <class Listener, class Offer>
+bool EventDispatcher::offerInOrder(EventListener::Type type, const std::string* customName,
+                                   const Event& event, Offer offer) {
+    const auto snapshot = orderedListeners(type, customName);
+    const std::uint64_t serial = serial_;
+    for (const auto& ref : snapshot) {
+        auto* l = static_cast<Listener*>(ref.get());
+        if (!isCallable(l, serial)) {
+            continue;
+        }
+        if (offer(l) || event.isStopped()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool EventDispatcher::isCallable(const EventListener* listener, std::uint64_t dispatchSerial) const {
@@ -445,77 +462,48 @@ bool EventDispatcher::isSwallowedByClaim(const Touch* touch) const {
 }
 
 bool EventDispatcher::deliverOneByOne(TouchPhase phase, Touch* touch) {
-    const auto snapshot = orderedListeners(EventListener::Type::TouchOneByOne, nullptr);
-    const std::uint64_t serial = serial_;
     EventTouch event(phase, {touch});
-    for (const auto& ref : snapshot) {
-        auto* l = static_cast<EventListenerTouchOneByOne*>(ref.get());
-        if (!isCallable(l, serial)) {
-            continue;
-        }
+    auto offer = [&](EventListenerTouchOneByOne* l) {
         if (phase == TouchPhase::Began) {
             if (!l->onTouchBegan) {
-                continue;
+                return false;
             }
             // A copy, so a handler may replace its own callback.
             auto began = l->onTouchBegan;
-            CallGuard guard(l->node_);
-            event.setCurrentTarget(l->node_);
+            CallGuard guard(l->node_, event);
             const bool claimed = began(touch, &event);
             if (claimed && l->registered_) {
                 l->claim(touch);
             }
-            if (claimed && l->swallowTouches_) {
-                return true;
-            }
-        } else {
-            if (!l->hasClaimed(touch)) {
-                continue;
-            }
-            if (phase != TouchPhase::Moved) {
-                l->unclaim(touch);
-            }
-            auto callback = phase == TouchPhase::Moved   ? l->onTouchMoved
-                            : phase == TouchPhase::Ended ? l->onTouchEnded
-                                                         : l->onTouchCancelled;
-            if (callback) {
-                CallGuard guard(l->node_);
-                event.setCurrentTarget(l->node_);
-                callback(touch, &event);
-            }
-            if (l->swallowTouches_) {
-                return true;
-            }
+            return claimed && l->swallowTouches_;
         }
-        if (event.isStopped()) {
-            return true;
+        if (!l->hasClaimed(touch)) {
+            return false;
         }
-    }
-    return false;
+        if (phase != TouchPhase::Moved) {
+            l->unclaim(touch);
+        }
+        const auto& callback = phase == TouchPhase::Moved   ? l->onTouchMoved
+                               : phase == TouchPhase::Ended ? l->onTouchEnded
+                                                            : l->onTouchCancelled;
+        callHandler(callback, l->node_, event, touch, &event);
+        return l->swallowTouches_;
+    };
+    return offerInOrder<EventListenerTouchOneByOne>(EventListener::Type::TouchOneByOne, nullptr, event,
+                                                    offer);
 }
 
 void EventDispatcher::deliverAllAtOnce(TouchPhase phase, const std::vector<Touch*>& touches) {
-    const auto snapshot = orderedListeners(EventListener::Type::TouchAllAtOnce, nullptr);
-    const std::uint64_t serial = serial_;
     EventTouch event(phase, touches);
-    for (const auto& ref : snapshot) {
-        auto* l = static_cast<EventListenerTouchAllAtOnce*>(ref.get());
-        if (!isCallable(l, serial)) {
-            continue;
-        }
-        auto callback = phase == TouchPhase::Began   ? l->onTouchesBegan
-                        : phase == TouchPhase::Moved ? l->onTouchesMoved
-                        : phase == TouchPhase::Ended ? l->onTouchesEnded
-                                                     : l->onTouchesCancelled;
-        if (callback) {
-            CallGuard guard(l->node_);
-            event.setCurrentTarget(l->node_);
-            callback(event.getTouches(), &event);
-        }
-        if (event.isStopped()) {
-            return;
-        }
-    }
+    auto offer = [&](EventListenerTouchAllAtOnce* l) {
+        const auto& callback = phase == TouchPhase::Began   ? l->onTouchesBegan
+                               : phase == TouchPhase::Moved ? l->onTouchesMoved
+                               : phase == TouchPhase::Ended ? l->onTouchesEnded
+                                                            : l->onTouchesCancelled;
+        callHandler(callback, l->node_, event, event.getTouches(), &event);
+        return false;
+    };
+    offerInOrder<EventListenerTouchAllAtOnce>(EventListener::Type::TouchAllAtOnce, nullptr, event, offer);
 }
 
 void EventDispatcher::deliverTouchEvent(EventTouch* event) {
@@ -541,23 +529,12 @@ void EventDispatcher::dispatchKey(int keyCode, bool pressed) {
 }
 
 void EventDispatcher::deliverKeyboard(EventKeyboard* event) {
-    const auto snapshot = orderedListeners(EventListener::Type::Keyboard, nullptr);
-    const std::uint64_t serial = serial_;
-    for (const auto& ref : snapshot) {
-        auto* l = static_cast<EventListenerKeyboard*>(ref.get());
-        if (!isCallable(l, serial)) {
-            continue;
-        }
-        auto callback = event->isPressed() ? l->onKeyPressed : l->onKeyReleased;
-        if (callback) {
-            CallGuard guard(l->node_);
-            event->setCurrentTarget(l->node_);
-            callback(event->getKeyCode(), event);
-        }
-        if (event->isStopped()) {
-            return;
-        }
-    }
+    auto offer = [event](EventListenerKeyboard* l) {
+        const auto& callback = event->isPressed() ? l->onKeyPressed : l->onKeyReleased;
+        callHandler(callback, l->node_, *event, event->getKeyCode(), event);
+        return false;
+    };
+    offerInOrder<EventListenerKeyboard>(EventListener::Type::Keyboard, nullptr, *event, offer);
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
@@ -566,22 +543,11 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 }
 
 void EventDispatcher::deliverCustom(EventCustom* event) {
-    const auto snapshot = orderedListeners(EventListener::Type::Custom, &event->getEventName());
-    const std::uint64_t serial = serial_;
-    for (const auto& ref : snapshot) {
-        auto* l = static_cast<EventListenerCustom*>(ref.get());
-        if (!isCallable(l, serial)) {
-            continue;
-        }
-        if (auto callback = l->onEvent) {
-            CallGuard guard(l->node_);
-            event->setCurrentTarget(l->node_);
-            callback(event);
-        }
-        if (event->isStopped()) {
-            return;
-        }
-    }
+    auto offer = [event](EventListenerCustom* l) {
+        callHandler(l->onEvent, l->node_, *event, event);
+        return false;
+    };
+    offerInOrder<EventListenerCustom>(EventListener::Type::Custom, &event->getEventName(), *event, offer);
 }
 
 void EventDispatcher::dispatchEvent(Event* event) {

@@ -113,9 +113,16 @@ private:
 
     bool addListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
+    void unregisterAll(const std::vector<RefPtr<EventListener>>& removed);
+    void setPausedForTarget(Node* target, bool recursive, bool paused);
     std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Type type,
                                                         const std::string* customName) const;
     bool isCallable(const EventListener* listener, std::uint64_t dispatchSerial) const;
+    // Offers the event to the callable listeners of a type in delivery order, until an offer
+    // returns true or the event is stopped; returns whether that happened.
+    template <class Listener, class Offer>
+    bool offerInOrder(EventListener::Type type, const std::string* customName, const Event& event,
+                      Offer offer);
     bool inputBlocked() const;
 
     void deliverTouchInputs(const std::vector<TouchInput>& inputs);

@@ -214,14 +214,14 @@ std::vector<std::u32string> wrapParagraph(const std::u32string& paragraph, int l
         while (end < paragraph.size() && paragraph[end] != U' ') {
             ++end;
         }
-        const std::u32string piece = paragraph.substr(i, end - i);
-        if (pen.width(line + piece) <= limit || line.empty()) {
-            line += piece;
+        const std::u32string word = paragraph.substr(i, end - i);
+        if (line.empty() || pen.width(line + word) <= limit) {
+            line += word;
         } else {
             lines.push_back(line);
-            line = piece.substr(piece.find_first_not_of(U' ') == std::u32string::npos
-                                    ? piece.size()
-                                    : piece.find_first_not_of(U' '));
+            // A wrapped line starts at the word, without the spaces before it.
+            const size_t first = word.find_first_not_of(U' ');
+            line = first == std::u32string::npos ? std::u32string() : word.substr(first);
         }
         // Cut a line that is still too wide (one long word).
         while (line.size() > 1 && pen.width(line) > limit) {

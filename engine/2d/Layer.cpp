@@ -1,7 +1,5 @@
 #include "engine/2d/Layer.h"
 
-#include "engine/2d/Director.h"
-
 namespace engine {
 
 Layer* Layer::create() {
@@ -18,9 +16,7 @@ bool Layer::init() {
     if (!Node::init()) {
         return false;
     }
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(Director::getInstance()->getWinSize());
+    fillWindow();
     return true;
 }
 

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <source_location>
+#include <type_traits>
 
 namespace engine {
 
@@ -24,6 +27,42 @@ uint64_t nextOrderOfArrival() {
 
 std::vector<RefPtr<Node>> retainedCopy(const std::vector<Node*>& nodes) {
     return {nodes.begin(), nodes.end()};
+}
+
+// Calls fn on each child still attached when its turn comes: the callbacks may change the tree,
+// so the walk goes over a retained copy.
+template <class Fn> void forEachAttachedChild(const Node* parent, const std::vector<Node*>& children, Fn fn) {
+    for (const auto& child : retainedCopy(children)) {
+        if (child->getParent() == parent) {
+            std::invoke(fn, child.get());
+        }
+    }
+}
+
+// Hands a displayed opacity or colour down to the children.
+template <class Value>
+void passToChildren(const std::vector<Node*>& children, void (Node::*update)(Value),
+                    std::type_identity_t<Value> value) {
+    for (Node* child : children) {
+        (child->*update)(value);
+    }
+}
+
+// Stores the value and answers whether it changed, so setters react only to a change.
+template <class T> bool assignIfChanged(T& field, const T& value) {
+    if (field == value) {
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+// The checks every addChild makes; a failure is logged at the caller's line.
+bool checkNewChild(const Node* parent, const Node* child,
+                   std::source_location where = std::source_location::current()) {
+    return Log::check(child != nullptr, "addChild: null child", where) &&
+           Log::check(child->getParent() == nullptr, "addChild: the child already has a parent", where) &&
+           Log::check(child != parent, "addChild: a node cannot be its own child", where);
 }
 
 } // namespace
@@ -78,35 +117,29 @@ void Node::markTransformDirty() {
 }
 
 void Node::setPosition(const Vec2& position) {
-    if (position_ == position) {
-        return;
+    if (assignIfChanged(position_, position)) {
+        markTransformDirty();
     }
-    position_ = position;
-    markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
-    if (anchorPoint_ == anchor) {
+    if (!assignIfChanged(anchorPoint_, anchor)) {
         return;
     }
-    anchorPoint_ = anchor;
     anchorPointInPoints_ = {contentSize_.width * anchor.x, contentSize_.height * anchor.y};
     markTransformDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-    if (ignoreAnchorPointForPosition_ == ignore) {
-        return;
+    if (assignIfChanged(ignoreAnchorPointForPosition_, ignore)) {
+        markTransformDirty();
     }
-    ignoreAnchorPointForPosition_ = ignore;
-    markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
-    if (contentSize_ == size) {
+    if (!assignIfChanged(contentSize_, size)) {
         return;
     }
-    contentSize_ = size;
     anchorPointInPoints_ = {size.width * anchorPoint_.x, size.height * anchorPoint_.y};
     contentSizeChangedSinceVisit_ = true;
     markTransformDirty();
@@ -122,19 +155,15 @@ void Node::setScale(float scaleX, float scaleY) {
 }
 
 void Node::setScaleX(float scaleX) {
-    if (scaleX_ == scaleX) {
-        return;
+    if (assignIfChanged(scaleX_, scaleX)) {
+        markTransformDirty();
     }
-    scaleX_ = scaleX;
-    markTransformDirty();
 }
 
 void Node::setScaleY(float scaleY) {
-    if (scaleY_ == scaleY) {
-        return;
+    if (assignIfChanged(scaleY_, scaleY)) {
+        markTransformDirty();
     }
-    scaleY_ = scaleY;
-    markTransformDirty();
 }
 
 float Node::getScale() const {
@@ -160,35 +189,27 @@ float Node::getRotation() const {
 }
 
 void Node::setRotationSkewX(float degrees) {
-    if (rotationSkewX_ == degrees) {
-        return;
+    if (assignIfChanged(rotationSkewX_, degrees)) {
+        markTransformDirty();
     }
-    rotationSkewX_ = degrees;
-    markTransformDirty();
 }
 
 void Node::setRotationSkewY(float degrees) {
-    if (rotationSkewY_ == degrees) {
-        return;
+    if (assignIfChanged(rotationSkewY_, degrees)) {
+        markTransformDirty();
     }
-    rotationSkewY_ = degrees;
-    markTransformDirty();
 }
 
 void Node::setSkewX(float degrees) {
-    if (skewX_ == degrees) {
-        return;
+    if (assignIfChanged(skewX_, degrees)) {
+        markTransformDirty();
     }
-    skewX_ = degrees;
-    markTransformDirty();
 }
 
 void Node::setSkewY(float degrees) {
-    if (skewY_ == degrees) {
-        return;
+    if (assignIfChanged(skewY_, degrees)) {
+        markTransformDirty();
     }
-    skewY_ = degrees;
-    markTransformDirty();
 }
 
 void Node::setAdditionalTransform(const Mat4& transform) {
@@ -213,6 +234,12 @@ void Node::setNodeToParentTransform(const Mat4& transform) {
 void Node::clearNodeToParentTransform() {
     explicitTransform_ = false;
     markTransformDirty();
+}
+
+void Node::fillWindow() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setContentSize(Director::getInstance()->getWinSize());
 }
 
 // --- Transforms and conversions -----------------------------------------------------------------
@@ -345,23 +372,18 @@ void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     displayedOpacity_ = static_cast<uint8_t>(realOpacity_ * parentOpacity / 255);
     updateColor();
     if (cascadeOpacityEnabled_) {
-        for (Node* child : children_) {
-            child->updateDisplayedOpacity(displayedOpacity_);
-        }
+        passToChildren(children_, &Node::updateDisplayedOpacity, displayedOpacity_);
     }
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
-    if (cascadeOpacityEnabled_ == enabled) {
+    if (!assignIfChanged(cascadeOpacityEnabled_, enabled)) {
         return;
     }
-    cascadeOpacityEnabled_ = enabled;
     if (enabled) {
         updateCascadeOpacity();
     } else {
-        for (Node* child : children_) {
-            child->updateDisplayedOpacity(255);
-        }
+        passToChildren(children_, &Node::updateDisplayedOpacity, 255);
     }
 }
 
@@ -384,23 +406,18 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
                        static_cast<uint8_t>(realColor_.b * parentColor.b / 255)};
     updateColor();
     if (cascadeColorEnabled_) {
-        for (Node* child : children_) {
-            child->updateDisplayedColor(displayedColor_);
-        }
+        passToChildren(children_, &Node::updateDisplayedColor, displayedColor_);
     }
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
-    if (cascadeColorEnabled_ == enabled) {
+    if (!assignIfChanged(cascadeColorEnabled_, enabled)) {
         return;
     }
-    cascadeColorEnabled_ = enabled;
     if (enabled) {
         updateCascadeColor();
     } else {
-        for (Node* child : children_) {
-            child->updateDisplayedColor(Color3B::WHITE);
-        }
+        passToChildren(children_, &Node::updateDisplayedColor, Color3B::WHITE);
     }
 }
 
@@ -445,13 +462,7 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, uint32_t tag) {
-    if (!Log::check(child != nullptr, "addChild: null child")) {
-        return;
-    }
-    if (!Log::check(child->parent_ == nullptr, "addChild: the child already has a parent")) {
-        return;
-    }
-    if (!Log::check(child != this, "addChild: a node cannot be its own child")) {
+    if (!checkNewChild(this, child)) {
         return;
     }
     child->tag_ = tag;
@@ -459,13 +470,7 @@ void Node::addChild(Node* child, int localZOrder, uint32_t tag) {
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!Log::check(child != nullptr, "addChild: null child")) {
-        return;
-    }
-    if (!Log::check(child->parent_ == nullptr, "addChild: the child already has a parent")) {
-        return;
-    }
-    if (!Log::check(child != this, "addChild: a node cannot be its own child")) {
+    if (!checkNewChild(this, child)) {
         return;
     }
     child->name_ = name;
@@ -600,12 +605,7 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    const auto children = retainedCopy(children_);
-    for (const auto& child : children) {
-        if (child->parent_ == this) {
-            removeChild(child.get(), cleanup);
-        }
-    }
+    forEachAttachedChild(this, children_, [this, cleanup](Node* child) { removeChild(child, cleanup); });
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -621,40 +621,24 @@ void Node::reorderChild(Node* child, int localZOrder) {
 
 void Node::onEnter() {
     transitionFinished_ = false;
-    for (const auto& child : retainedCopy(children_)) {
-        if (child->parent_ == this) {
-            child->onEnter();
-        }
-    }
+    forEachAttachedChild(this, children_, &Node::onEnter);
     running_ = true;
     resume();
 }
 
 void Node::onEnterTransitionDidFinish() {
     transitionFinished_ = true;
-    for (const auto& child : retainedCopy(children_)) {
-        if (child->parent_ == this) {
-            child->onEnterTransitionDidFinish();
-        }
-    }
+    forEachAttachedChild(this, children_, &Node::onEnterTransitionDidFinish);
 }
 
 void Node::onExitTransitionDidStart() {
-    for (const auto& child : retainedCopy(children_)) {
-        if (child->parent_ == this) {
-            child->onExitTransitionDidStart();
-        }
-    }
+    forEachAttachedChild(this, children_, &Node::onExitTransitionDidStart);
 }
 
 void Node::onExit() {
     pause();
     running_ = false;
-    for (const auto& child : retainedCopy(children_)) {
-        if (child->parent_ == this) {
-            child->onExit();
-        }
-    }
+    forEachAttachedChild(this, children_, &Node::onExit);
 }
 
 void Node::cleanup() {

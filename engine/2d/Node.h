@@ -280,6 +280,9 @@ protected:
     void markTransformDirty();
     // True when the transform or the content size changed since the last visit.
     uint32_t processParentFlags(uint32_t parentFlags);
+    // The set-up of the full-window containers (scenes, layers): placed by the lower-left corner,
+    // the middle as the pivot, the window's size.
+    void fillWindow();
 
 private:
     void insertChild(Node* child, int localZOrder);

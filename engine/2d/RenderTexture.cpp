@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,7 @@ constexpr float kNearPlane = -1024.0f;
 constexpr float kFarPlane = 1024.0f;
 // First in its queue: clears and the texture's own drawing come before whatever shares the queue.
 constexpr float kFirst = std::numeric_limits<float>::lowest();
+constexpr float kLast = std::numeric_limits<float>::max();
 
 bool hasGLExtension(const char* name) {
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -54,6 +56,12 @@ std::string lowerExtension(const std::string& path) {
 }
 
 } // namespace
+
+// GL state of the enclosing target that must not reach the texture's drawing.
+struct RenderTexture::OuterState {
+    GLboolean stencilTest = GL_FALSE;
+    GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+};
 
 RenderTexture* RenderTexture::create(int width, int height, bool withDepthStencil) {
     auto* texture = new RenderTexture();
@@ -211,6 +219,27 @@ void RenderTexture::openGroup(Renderer* renderer) {
     target.pixelsPerPointX = 1.0f;
     target.pixelsPerPointY = 1.0f;
     renderer->pushGroup(GroupCommand{kFirst, target});
+    outerState_ = std::make_shared<OuterState>();
+    renderer->addCommand(CustomCommand{kFirst, [state = outerState_] {
+                                           state->stencilTest = glIsEnabled(GL_STENCIL_TEST);
+                                           glGetBooleanv(GL_COLOR_WRITEMASK, state->colorMask);
+                                           glDisable(GL_STENCIL_TEST);
+                                           glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                                       }});
+}
+
+void RenderTexture::closeGroup(Renderer* renderer) {
+    renderer->addCommand(CustomCommand{kLast, [state = outerState_] {
+                                           if (state->stencilTest == GL_TRUE) {
+                                               glEnable(GL_STENCIL_TEST);
+                                           } else {
+                                               glDisable(GL_STENCIL_TEST);
+                                           }
+                                           glColorMask(state->colorMask[0], state->colorMask[1],
+                                                       state->colorMask[2], state->colorMask[3]);
+                                       }});
+    outerState_ = nullptr;
+    renderer->popGroup();
 }
 
 void RenderTexture::begin() {
@@ -273,7 +302,7 @@ void RenderTexture::end() {
         return;
     }
     Renderer* renderer = drawingWith_;
-    renderer->popGroup();
+    closeGroup(renderer);
     drawing_ = false;
     drawingWith_ = nullptr;
     if (renderer->getOpenGroupCount() == 0) {
@@ -289,7 +318,7 @@ void RenderTexture::render() {
         return;
     }
     if (drawing_) {
-        renderer->popGroup();
+        closeGroup(renderer);
     }
     if (renderer->getOpenGroupCount() == 0) {
         renderer->render();
@@ -336,7 +365,7 @@ void RenderTexture::clearDepthStencil(float depth, int stencil) {
 
 RefPtr<Image> RenderTexture::newImage() const {
     if (framebuffer_ == 0 || context_ != GLContext::current()) {
-        Log::error(kTag, "newImage: the render texture's GL context is not current");
+        Log::error(kTag, "newImage: no framebuffer in the current GL context");
         return nullptr;
     }
     GLint previous = 0;

@@ -9,6 +9,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -85,8 +86,13 @@ protected:
     RenderTexture() = default;
 
 private:
+    struct OuterState;
+
     Renderer* drawingRenderer() const;
+    // The texture's command group; drawing state the enclosing target had on (a clipping node's
+    // stencil test, its colour mask) is off inside and back after.
     void openGroup(Renderer* renderer);
+    void closeGroup(Renderer* renderer);
     void addClearCommand(Renderer* renderer, GLbitfield mask, float r, float g, float b, float a, float depth,
                          int stencil);
     void releaseGL();
@@ -100,6 +106,7 @@ private:
     RefPtr<Sprite> sprite_;
     bool drawing_ = false;
     Renderer* drawingWith_ = nullptr;
+    std::shared_ptr<OuterState> outerState_;
 };
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/base/Log.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -9,33 +11,30 @@ namespace {
 
 constexpr const char* kTag = "GLProgram";
 
-constexpr const char* kPositionTextureColorVert = R"(
+// Both textured vertex shaders: they differ only in the matrix (kMatrix) applied to the position.
+constexpr std::string_view kMatrix = "MATRIX";
+constexpr std::string_view kPositionTextureColorVertTemplate = R"(
 attribute vec4 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
-uniform mat4 u_MVPMatrix;
+uniform mat4 MATRIX;
 varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
 void main() {
-    gl_Position = u_MVPMatrix * a_position;
+    gl_Position = MATRIX * a_position;
     v_color = a_color;
     v_texCoord = a_texCoord;
 }
 )";
 
-constexpr const char* kPositionTextureColorNoMvpVert = R"(
-attribute vec4 a_position;
-attribute vec4 a_color;
-attribute vec2 a_texCoord;
-uniform mat4 u_PMatrix;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-void main() {
-    gl_Position = u_PMatrix * a_position;
-    v_color = a_color;
-    v_texCoord = a_texCoord;
+std::string positionTextureColorVert(std::string_view matrixUniform) {
+    std::string source(kPositionTextureColorVertTemplate);
+    for (std::size_t at = source.find(kMatrix); at != std::string::npos;
+         at = source.find(kMatrix, at + matrixUniform.size())) {
+        source.replace(at, kMatrix.size(), matrixUniform);
+    }
+    return source;
 }
-)";
 
 constexpr const char* kPositionTextureColorFrag = R"(
 precision mediump float;
@@ -241,10 +240,12 @@ void GLProgram::setUniformsForBuiltins(const Mat4& projection, const Mat4& model
 }
 
 const char* GLProgram::positionTextureColorVertexSource() {
-    return kPositionTextureColorVert;
+    static const std::string source = positionTextureColorVert(UNIFORM_NAME_MVP_MATRIX);
+    return source.c_str();
 }
 const char* GLProgram::positionTextureColorNoMvpVertexSource() {
-    return kPositionTextureColorNoMvpVert;
+    static const std::string source = positionTextureColorVert(UNIFORM_NAME_P_MATRIX);
+    return source.c_str();
 }
 const char* GLProgram::positionTextureColorFragmentSource() {
     return kPositionTextureColorFrag;

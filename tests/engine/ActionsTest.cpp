@@ -1,4 +1,5 @@
 #include "ActionTestFixture.h"
+#include "ProbeNode.h"
 
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/actions/BezierBy.h"
@@ -307,21 +308,7 @@ TEST_F(ActionsTest, CallFuncWithoutAFunctionIsRefused) {
     EXPECT_TRUE(log.contains("empty function"));
 }
 
-// Reports its destruction, so a test can see when a removal destroyed it.
-class ProbeNode : public Node {
-public:
-    static ProbeNode* create(bool* destroyed) {
-        auto* node = new ProbeNode(destroyed);
-        node->init();
-        node->autorelease();
-        return node;
-    }
-    ~ProbeNode() override { *destroyed_ = true; }
-
-private:
-    explicit ProbeNode(bool* destroyed) : destroyed_(destroyed) {}
-    bool* destroyed_;
-};
+using test::ProbeNode;
 
 TEST_F(ActionsTest, RemoveSelfRemovesAndDestroysItsNodeAndEndsTheSequence) {
     bool destroyed = false;

@@ -179,6 +179,39 @@ TEST_F(ClippingNodeTest, RenderTextureWithoutStencilDrawsUnclippedWithAWarning) 
     EXPECT_TRUE(colorNear(texture->newImage()->getPixel(28, 4), kRed, 0));
 }
 
+// Bakes a red layer into a render texture while visited.
+class BakingNode : public Node {
+public:
+    static BakingNode* create(RenderTexture* texture) {
+        auto* node = new BakingNode();
+        node->texture_ = texture;
+        node->autorelease();
+        return node;
+    }
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override {
+        texture_->beginWithClear(0, 0, 0, 0);
+        texture_->visitNode(LayerColor::create(kRed, 32, 32));
+        texture_->end();
+        Node::visit(renderer, parentTransform, parentFlags);
+    }
+
+private:
+    RenderTexture* texture_ = nullptr;
+};
+
+TEST_F(ClippingNodeTest, RenderTextureBakedAmongClippedChildrenIsNotClippedByTheFrame) {
+    RefPtr<RenderTexture> texture(RenderTexture::create(32, 32, true));
+    ASSERT_TRUE(texture);
+    ClippingNode* clip = ClippingNode::create(squareStencil("square.png", 50));
+    clip->addChild(BakingNode::create(texture.get()));
+    scene()->addChild(clip);
+    drawFrame();
+    RefPtr<Image> image = texture->newImage();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(colorNear(image->getPixel(16, 16), kRed, 0));
+    EXPECT_TRUE(colorNear(image->getPixel(30, 2), kRed, 0));
+}
+
 TEST_F(ClippingNodeTest, StencilGetsTheStageCallbacks) {
     RefPtr<Sprite> stencil(squareStencil("square.png", 10));
     RefPtr<ClippingNode> clip(ClippingNode::create(stencil.get()));

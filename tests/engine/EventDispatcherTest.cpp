@@ -15,6 +15,8 @@
 #include "engine/base/NullGLView.h"
 #include "engine/base/RefPtr.h"
 
+#include "ProbeNode.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,21 +29,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// A node that reports its destruction, to see what a dispatch keeps alive.
-class ProbeNode : public Node {
-public:
-    static ProbeNode* create(bool* destroyed) {
-        auto* node = new ProbeNode(destroyed);
-        node->init();
-        node->autorelease();
-        return node;
-    }
-    ~ProbeNode() override { *destroyed_ = true; }
-
-private:
-    explicit ProbeNode(bool* destroyed) : destroyed_(destroyed) {}
-    bool* destroyed_;
-};
+using test::ProbeNode;
 
 class EventDispatcherTest : public ::testing::Test {
 public:

@@ -6,6 +6,8 @@
 #include "Classes/SceneController.h"
 #include "Classes/TransitionWithDelegate.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/PopDialog.h"
+#include "Classes/components/UILayer.h"
 #include "engine/2d/TransitionScene.h"
 #include "engine/base/LogCapture.h"
 
@@ -40,6 +42,10 @@ struct InterstitialCase {
     ADS_TYPE ads;
     bool interstitial;
 };
+
+void PrintTo(const InterstitialCase& c, std::ostream* os) {
+    *os << c.from << " to " << c.to << " with ads " << c.ads;
+}
 
 class InterstitialTableTest : public GameControllerTest,
                               public ::testing::WithParamInterface<InterstitialCase> {};
@@ -124,6 +130,21 @@ TEST_F(GameControllerTest, TheExitAnimationDecidesWhenTheLoadingStarts) {
     EXPECT_EQ(builds[Type::kSpaScene], 1);
 }
 
+TEST_F(GameControllerTest, TheButtonBarPlaysItsExitBeforeTheLoading) {
+    startIn(Type::kBathScene);
+    UILayer* bar = UILayer::create(false);
+    ASSERT_NE(bar, nullptr);
+    director->getRunningScene()->getChildren().front()->addChild(bar);
+    controller()->setCurrentUILayer(bar);
+    const double start = now();
+    controller()->enterScene(Type::kSpaScene, kAdsBanner);
+    EXPECT_FALSE(SceneController::getInstance()->hasNextScene());
+    EXPECT_TRUE(framesUntil([] { return SceneController::getInstance()->hasNextScene(); }, 2.0));
+    EXPECT_GT(now() - start, 0.3);
+    EXPECT_EQ(controller()->getCurrentUILayer(), nullptr);
+    EXPECT_TRUE(framesUntil([&] { return running("kSpaScene"); }, 5.0));
+}
+
 TEST_F(GameControllerTest, AnEmptyExitDelegateCountsAsNone) {
     startIn(Type::kMapScene);
     controller()->setExitAnimateDelegate(nullptr);
@@ -171,8 +192,7 @@ TEST_F(GameControllerTest, NoneIsIgnored) {
 // --- Scenes that cannot be built ---------------------------------------------------------------
 
 TEST_F(GameControllerTest, ASceneThatCannotBeBuiltEndsOnTheSceneThePlayerCameFrom) {
-    controller()->resetSceneTable(); // every factory of the library gives no scene yet
-    registerScene(Type::kMapScene, "kMapScene");
+    controller()->setSceneFactory(Type::kBathScene, [] { return nullptr; });
     startIn(Type::kMapScene);
     LogCapture log;
     controller()->enterScene(Type::kBathScene, kAdsBanner);
@@ -203,14 +223,17 @@ TEST_F(GameControllerTest, WithNoSceneAtAllTheLoadingSceneStaysAndIsNotPopped) {
 }
 
 TEST_F(GameControllerTest, GetSceneByIdGivesNullForMissingFactoriesAndBadTypes) {
-    controller()->resetSceneTable();
+    controller()->setSceneFactory(Type::kSpaScene, nullptr);
+    controller()->setSceneFactory(Type::kCakeScene, [] { return nullptr; });
     LogCapture log;
-    for (int type = 0; type < GameController::kSceneTypeCount; ++type) {
-        EXPECT_EQ(controller()->getSceneById(type), nullptr) << type;
-    }
+    EXPECT_EQ(controller()->getSceneById(Type::kSpaScene), nullptr);
+    EXPECT_TRUE(log.contains("no factory for kSpaScene"));
+    EXPECT_EQ(controller()->getSceneById(Type::kCakeScene), nullptr);
+    EXPECT_TRUE(log.contains("kCakeScene gave no scene"));
+    EXPECT_EQ(controller()->getSceneById(Type::kNone), nullptr);
     EXPECT_EQ(controller()->getSceneById(-1), nullptr);
     EXPECT_EQ(controller()->getSceneById(12), nullptr);
-    EXPECT_TRUE(log.contains("kHomeScene gave no scene"));
+    EXPECT_NE(controller()->getSceneById(Type::kTableScene), nullptr);
 }
 
 TEST_F(GameControllerTest, TheTableNamesEveryTypeAfterItsEnumerator) {
@@ -243,6 +266,18 @@ TEST_F(GameControllerTest, TheReceptionAnswersYesAtOnce) {
     std::vector<bool> answers;
     controller()->showDialog("Are you sure?", [&](bool yes) { answers.push_back(yes); });
     EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+TEST_F(GameControllerTest, ElsewhereTheQuestionOpensADialogOverTheScenesFirstChild) {
+    writeFile(PopDialog::kLayoutFile,
+              R"({ "version": 1, "root": { "kind": "Layout", "name": "root", "size": [640, 960] } })");
+    startIn(Type::kMapScene);
+    bool called = false;
+    controller()->showDialog("Are you sure to leave the party?", [&](bool) { called = true; });
+    ASSERT_NE(PopDialog::getCurrent(), nullptr);
+    EXPECT_EQ(PopDialog::getCurrent()->getParent(), director->getRunningScene()->getChildren().front());
+    EXPECT_EQ(PopDialog::getCurrent()->getLocalZOrder(), PopDialog::kDialogZOrder);
+    EXPECT_FALSE(called);
 }
 
 TEST_F(GameControllerTest, NoDialogWithoutARunningScene) {

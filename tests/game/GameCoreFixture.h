@@ -9,6 +9,7 @@
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/platform/android/BannerVisibiltyService.h"
 #include "engine/2d/Director.h"
+#include "engine/2d/DirectorRendering.h"
 #include "engine/2d/Layer.h"
 #include "engine/2d/Scene.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -104,6 +105,7 @@ protected:
 
     void TearDown() override {
         director->reset();
+        rendering.reset();
         newRun();
         java.reset();
         engine::ArmatureDataManager::getInstance()->reset();
@@ -119,6 +121,17 @@ protected:
         SceneController::destroyInstance();
         GameController::destroyInstance();
         BannerVisibiltyService::destroyInstance();
+    }
+
+    // A headless GL view and renderer in place of the view without GL, for drawing.
+    bool openRendering() {
+        rendering = engine::DirectorRendering::createHeadless("test", 640, 960, 640, 960);
+        return rendering->isReady();
+    }
+    // The frame as last drawn, rows top-down.
+    engine::Color4B pixel(int x, int y) {
+        engine::RefPtr<engine::Image> frame = rendering ? rendering->readFrame() : nullptr;
+        return frame ? frame->getPixel(x, y) : engine::Color4B{};
     }
 
     void frames(int n) {
@@ -205,22 +218,29 @@ protected:
         image.initWithRawData(std::move(pixels), width, height);
         ASSERT_TRUE(image.saveToPng(full.string()));
     }
-    // The curtain: one 64 x 64 yellow picture on one bone; "in" and "closed" last 10 frames,
-    // "out" 30 frames (0.5 s).
-    void writeCurtainFixture() {
-        writePicture(kCurtainPicture, 64, 64, engine::Color4B(255, 255, 0, 255));
+    // The curtain: one bone; "in" and "closed" last 10 frames, "out" 30 frames (0.5 s). With a
+    // picture (GL tests only) the bone shows a 64 x 64 yellow square in the middle.
+    void writeCurtainFixture(bool withPicture = false) {
+        std::string displays;
+        if (withPicture) {
+            writePicture(kCurtainPicture, 64, 64, engine::Color4B(255, 255, 0, 255));
+            displays = R"(, "displays": [ { "type": "image", "path": "ui/test_curtain.png" } ])";
+        }
         writeFile(GameController::kCurtainFile, R"({
   "frameRate": 60,
   "armatures": [ { "name": "loading_motion",
-    "bones": [ { "name": "curtain", "displays": [ { "type": "image", "path": "ui/test_curtain.png" } ] } ],
+    "bones": [ { "name": "curtain")" + displays + R"( } ],
     "movements": [ { "name": "in", "duration": 10 }, { "name": "closed", "duration": 10 },
                    { "name": "out", "duration": 30 } ] } ]
 })");
+        writeFile(GameController::kCurtainCloseSound, "");
+        writeFile(GameController::kCurtainOpenSound, "");
     }
 
     engine::Director* director = nullptr;
     std::filesystem::path root;
     std::unique_ptr<FakeJavaSide> java;
+    std::unique_ptr<engine::DirectorRendering> rendering;
     std::vector<std::string> journal;
     std::map<int, int> builds;
     std::map<int, double> buildTimes;

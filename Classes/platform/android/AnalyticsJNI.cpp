@@ -52,24 +52,9 @@ void AnalyticsJNI::sendEvent(const std::string& eventName, const std::map<std::s
     if (!env) {
         return;
     }
-    JavaLocalRef mapClass(env, JNIHelper::findClass(env, "java/util/HashMap"));
-    jmethodID constructor = JNIHelper::findMethod(env, mapClass.as<jclass>(), "<init>", "()V");
-    jmethodID put = JNIHelper::findMethod(env, mapClass.as<jclass>(), "put",
-                                          "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
-    if (!constructor || !put) {
+    JavaLocalRef map = JNIHelper::newHashMap(env, values);
+    if (!map) {
         return;
-    }
-    JavaLocalRef map(env, env->NewObject(mapClass.as<jclass>(), constructor));
-    if (JNIHelper::clearException(env) || !map) {
-        return;
-    }
-    for (const auto& [key, value] : values) {
-        JavaLocalRef javaKey(env, JNIHelper::newString(env, key));
-        JavaLocalRef javaValue(env, JNIHelper::newString(env, value));
-        JavaLocalRef previous(env, env->CallObjectMethod(map.get(), put, javaKey.get(), javaValue.get()));
-        if (JNIHelper::clearException(env)) {
-            return;
-        }
     }
     JavaLocalRef name(env, JNIHelper::newString(env, eventName));
     callVoid(env, methods_.sendEventWithMap,

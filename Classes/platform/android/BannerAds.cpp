@@ -28,43 +28,22 @@ float BannerAds::getHeight() {
     return static_cast<float>(BannerAdsJNI::getInstance()->getAdViewHeight());
 }
 
-void BannerAds::forgetDelegate(BannerAdsDelegate* delegate) {
-    if (delegate_ == delegate) {
-        delegate_ = nullptr;
-    }
-}
-
 void BannerAds::handleLoaded() {
-    onLoaded();
-    if (delegate_) {
-        delegate_->onBannerLoaded();
-    }
+    deliver(onLoaded, &BannerAdsDelegate::onBannerLoaded);
 }
 
 void BannerAds::handleLoadFailed(const std::string& message) {
-    onLoadFailed(message);
-    if (delegate_) {
-        delegate_->onBannerLoadFailed(message);
-    }
+    deliver(onLoadFailed, &BannerAdsDelegate::onBannerLoadFailed, message);
 }
 
 void BannerAds::handleClicked() {
-    onClicked();
-    if (delegate_) {
-        delegate_->onBannerClicked();
-    }
+    deliver(onClicked, &BannerAdsDelegate::onBannerClicked);
 }
 
 void BannerAds::handleExpanded() {
-    onExpanded();
-    if (delegate_) {
-        delegate_->onBannerExpanded();
-    }
+    deliver(onExpanded, &BannerAdsDelegate::onBannerExpanded);
 }
 
 void BannerAds::handleCollapsed() {
-    onCollapsed();
-    if (delegate_) {
-        delegate_->onBannerCollapsed();
-    }
+    deliver(onCollapsed, &BannerAdsDelegate::onBannerCollapsed);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/platform/android/CallbackSlot.h"
+#include "Classes/platform/android/AdEvents.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@ class BannerAdsDelegate;
 
 // The native face of the banner: forwards commands to the banner bridge and hands the Java side's
 // banner events (always on the main thread) first to the event functions, then to the delegate.
-class BannerAds {
+class BannerAds : public AdEvents<BannerAdsDelegate> {
 public:
     static BannerAds* getInstance();
 
@@ -17,16 +17,6 @@ public:
     void setLayout(int layoutCode);
     float getWidth();
     float getHeight();
-
-    void setDelegate(BannerAdsDelegate* delegate) { delegate_ = delegate; }
-    BannerAdsDelegate* getDelegate() const { return delegate_; }
-    void forgetDelegate(BannerAdsDelegate* delegate);
-
-    CallbackSlot<> onLoaded;
-    CallbackSlot<std::string> onLoadFailed;
-    CallbackSlot<> onClicked;
-    CallbackSlot<> onExpanded;
-    CallbackSlot<> onCollapsed;
 
     // Called by the banner bridge's native event entries, on the main thread.
     void handleLoaded();
@@ -37,6 +27,4 @@ public:
 
 private:
     BannerAds() = default;
-
-    BannerAdsDelegate* delegate_ = nullptr;
 };

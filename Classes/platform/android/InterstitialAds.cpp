@@ -12,43 +12,22 @@ bool InterstitialAds::show() {
     return InterstitialAdsJNI::getInstance()->show();
 }
 
-void InterstitialAds::forgetDelegate(InterstitialAdsDelegate* delegate) {
-    if (delegate_ == delegate) {
-        delegate_ = nullptr;
-    }
-}
-
 void InterstitialAds::handleLoaded() {
-    onLoaded();
-    if (delegate_) {
-        delegate_->onInterstitialLoaded();
-    }
+    deliver(onLoaded, &InterstitialAdsDelegate::onInterstitialLoaded);
 }
 
 void InterstitialAds::handleLoadFailed(const std::string& message) {
-    onLoadFailed(message);
-    if (delegate_) {
-        delegate_->onInterstitialLoadFailed(message);
-    }
+    deliver(onLoadFailed, &InterstitialAdsDelegate::onInterstitialLoadFailed, message);
 }
 
 void InterstitialAds::handleClicked() {
-    onClicked();
-    if (delegate_) {
-        delegate_->onInterstitialClicked();
-    }
+    deliver(onClicked, &InterstitialAdsDelegate::onInterstitialClicked);
 }
 
 void InterstitialAds::handleExpanded() {
-    onExpanded();
-    if (delegate_) {
-        delegate_->onInterstitialExpanded();
-    }
+    deliver(onExpanded, &InterstitialAdsDelegate::onInterstitialExpanded);
 }
 
 void InterstitialAds::handleCollapsed() {
-    onCollapsed();
-    if (delegate_) {
-        delegate_->onInterstitialCollapsed();
-    }
+    deliver(onCollapsed, &InterstitialAdsDelegate::onInterstitialCollapsed);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Classes/platform/android/CallbackSlot.h"
+#include "Classes/platform/android/AdEvents.h"
 
 #include <string>
 
@@ -8,22 +8,12 @@ class InterstitialAdsDelegate;
 
 // The native face of the interstitial: forwards show to the interstitial bridge and hands the Java
 // side's interstitial events (always on the main thread) first to the event functions, then to the delegate.
-class InterstitialAds {
+class InterstitialAds : public AdEvents<InterstitialAdsDelegate> {
 public:
     static InterstitialAds* getInstance();
 
     // True when the Java side showed an ad.
     bool show();
-
-    void setDelegate(InterstitialAdsDelegate* delegate) { delegate_ = delegate; }
-    InterstitialAdsDelegate* getDelegate() const { return delegate_; }
-    void forgetDelegate(InterstitialAdsDelegate* delegate);
-
-    CallbackSlot<> onLoaded;
-    CallbackSlot<std::string> onLoadFailed;
-    CallbackSlot<> onClicked;
-    CallbackSlot<> onExpanded;
-    CallbackSlot<> onCollapsed;
 
     // Called by the interstitial bridge's native event entries, on the main thread.
     void handleLoaded();
@@ -34,6 +24,4 @@ public:
 
 private:
     InterstitialAds() = default;
-
-    InterstitialAdsDelegate* delegate_ = nullptr;
 };

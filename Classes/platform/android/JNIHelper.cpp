@@ -204,6 +204,32 @@ jobjectArray JNIHelper::newStringArray(JNIEnv* env, const std::vector<std::strin
     return array;
 }
 
+JavaLocalRef JNIHelper::newHashMap(JNIEnv* env, const std::map<std::string, std::string>& values) {
+    if (!env) {
+        return {};
+    }
+    JavaLocalRef mapClass(env, findClass(env, "java/util/HashMap"));
+    jmethodID constructor = findMethod(env, mapClass.as<jclass>(), "<init>", "()V");
+    jmethodID put = findMethod(env, mapClass.as<jclass>(), "put",
+                               "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+    if (!constructor || !put) {
+        return {};
+    }
+    JavaLocalRef map(env, env->NewObject(mapClass.as<jclass>(), constructor));
+    if (clearException(env) || !map) {
+        return {};
+    }
+    for (const auto& [key, value] : values) {
+        JavaLocalRef javaKey(env, newString(env, key));
+        JavaLocalRef javaValue(env, newString(env, value));
+        JavaLocalRef previous(env, env->CallObjectMethod(map.get(), put, javaKey.get(), javaValue.get()));
+        if (clearException(env)) {
+            return {};
+        }
+    }
+    return map;
+}
+
 jvalue JNIHelper::intArg(jint value) {
     jvalue argument;
     argument.i = value;

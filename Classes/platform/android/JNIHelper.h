@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Classes/platform/android/JavaLocalRef.h"
+
 #include <jni.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +43,8 @@ public:
     // A Java String[]; null elements read as "".
     static std::vector<std::string> toStrings(JNIEnv* env, jobjectArray array);
     static jobjectArray newStringArray(JNIEnv* env, const std::vector<std::string>& values);
+    // A java.util.HashMap of the pairs; null (and no exception pending) when a step fails.
+    static JavaLocalRef newHashMap(JNIEnv* env, const std::map<std::string, std::string>& values);
 
     // Call arguments for the Call...MethodA functions.
     static jvalue intArg(jint value);

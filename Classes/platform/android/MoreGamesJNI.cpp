@@ -51,34 +51,15 @@ void MoreGamesJNI::refreshIcons() {
 }
 
 void MoreGamesJNI::show(int animationType, const std::map<std::string, std::string>* values) {
+    static const std::map<std::string, std::string> kNoValues;
     JNIEnv* env = callEnv(methods_.show);
-    if (!env) {
+    JavaLocalRef map;
+    if (env) {
+        map = JNIHelper::newHashMap(env, values ? *values : kNoValues);
+    }
+    if (!map) {
         log("MoreGamesJNI::show() failed!");
         return;
-    }
-    JavaLocalRef mapClass(env, JNIHelper::findClass(env, "java/util/HashMap"));
-    jmethodID constructor = JNIHelper::findMethod(env, mapClass.as<jclass>(), "<init>", "()V");
-    jmethodID put = JNIHelper::findMethod(env, mapClass.as<jclass>(), "put",
-                                          "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
-    if (!constructor || !put) {
-        log("MoreGamesJNI::show() failed!");
-        return;
-    }
-    JavaLocalRef map(env, env->NewObject(mapClass.as<jclass>(), constructor));
-    if (JNIHelper::clearException(env) || !map) {
-        log("MoreGamesJNI::show() failed!");
-        return;
-    }
-    if (values) {
-        for (const auto& [key, value] : *values) {
-            JavaLocalRef javaKey(env, JNIHelper::newString(env, key));
-            JavaLocalRef javaValue(env, JNIHelper::newString(env, value));
-            JavaLocalRef previous(env, env->CallObjectMethod(map.get(), put, javaKey.get(), javaValue.get()));
-            if (JNIHelper::clearException(env)) {
-                log("MoreGamesJNI::show() failed!");
-                return;
-            }
-        }
     }
     if (!callVoid(env, methods_.show, {JNIHelper::intArg(animationType), JNIHelper::objectArg(map.get())})) {
         log("MoreGamesJNI::show() failed!");

@@ -1,7 +1,6 @@
 #include "engine/2d/actions/RotateBy.h"
 
 #include "engine/2d/Node.h"
-#include "engine/2d/actions/ActionMath.h"
 
 namespace engine {
 
@@ -34,25 +33,10 @@ RotateBy* RotateBy::reverse() const {
 }
 
 void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    startX_ = target->getRotationSkewX();
-    startY_ = target->getRotationSkewY();
-    endX_ = startX_ + deltaX_;
-    endY_ = startY_ + deltaY_;
-}
-
-void RotateBy::update(float t) {
-    if (target_ == nullptr) {
-        return;
-    }
-    const float x = action_math::lerp(startX_, endX_, t);
-    const float y = action_math::lerp(startY_, endY_, t);
-    if (x == y) {
-        target_->setRotation(x);
-    } else {
-        target_->setRotationSkewX(x);
-        target_->setRotationSkewY(y);
-    }
+    RotateAction::startWithTarget(target);
+    const float startX = target->getRotationSkewX();
+    const float startY = target->getRotationSkewY();
+    setAngles(startX, startX + deltaX_, startY, startY + deltaY_);
 }
 
 } // namespace engine

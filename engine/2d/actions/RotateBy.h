@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/2d/Action.h"
+#include "engine/2d/actions/RotateAction.h"
 
 namespace engine {
 
 // Turns a node by an angle in degrees (clockwise) from its rotation at the start.
-class RotateBy : public ActionInterval {
+class RotateBy : public RotateAction {
 public:
     static RotateBy* create(float duration, float delta);
     // Separate turns for the two rotation skews.
@@ -14,7 +14,6 @@ public:
     RotateBy* clone() const override;
     RotateBy* reverse() const override;
     void startWithTarget(Node* target) override;
-    void update(float t) override;
 
 protected:
     RotateBy() = default;
@@ -23,10 +22,6 @@ protected:
 private:
     float deltaX_ = 0.0f;
     float deltaY_ = 0.0f;
-    float startX_ = 0.0f;
-    float startY_ = 0.0f;
-    float endX_ = 0.0f;
-    float endY_ = 0.0f;
 };
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/2d/actions/RotateTo.h"
 
 #include "engine/2d/Node.h"
-#include "engine/2d/actions/ActionMath.h"
 #include "engine/base/Log.h"
 
 #include <cmath>
@@ -60,27 +59,10 @@ ActionInterval* RotateTo::reverse() const {
 }
 
 void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    RotateAction::startWithTarget(target);
     const Turn x = computeTurn(target->getRotationSkewX(), targetX_);
     const Turn y = computeTurn(target->getRotationSkewY(), targetY_);
-    startX_ = x.start;
-    endX_ = x.end;
-    startY_ = y.start;
-    endY_ = y.end;
-}
-
-void RotateTo::update(float t) {
-    if (target_ == nullptr) {
-        return;
-    }
-    const float x = action_math::lerp(startX_, endX_, t);
-    const float y = action_math::lerp(startY_, endY_, t);
-    if (x == y) {
-        target_->setRotation(x);
-    } else {
-        target_->setRotationSkewX(x);
-        target_->setRotationSkewY(y);
-    }
+    setAngles(x.start, x.end, y.start, y.end);
 }
 
 } // namespace engine

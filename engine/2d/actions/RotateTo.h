@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/2d/Action.h"
+#include "engine/2d/actions/RotateAction.h"
 
 namespace engine {
 
 // Turns a node to an angle in degrees (clockwise). The start angle is reduced modulo 360 keeping
 // its sign, and the turn is wrapped once by 360 when it exceeds 180 either way; so 0 to 1080 turns
 // 720 degrees, 360 to 0 does not move, and a turn without wrapping ends exactly on the target.
-class RotateTo : public ActionInterval {
+class RotateTo : public RotateAction {
 public:
     static RotateTo* create(float duration, float angle);
     // Separate targets for the two rotation skews.
@@ -17,7 +17,6 @@ public:
     // Null: the start is only known once running.
     ActionInterval* reverse() const override;
     void startWithTarget(Node* target) override;
-    void update(float t) override;
 
 protected:
     RotateTo() = default;
@@ -26,10 +25,6 @@ protected:
 private:
     float targetX_ = 0.0f;
     float targetY_ = 0.0f;
-    float startX_ = 0.0f;
-    float startY_ = 0.0f;
-    float endX_ = 0.0f;
-    float endY_ = 0.0f;
 };
 
 } // namespace engine

@@ -32,6 +32,8 @@ bool CycleScrollView::initWithImages(const std::vector<std::string>& images, Scr
     if (!initWithColor(Color4B(251, 187, 184, 255))) {
         return false;
     }
+    // The pink is a fill behind the strip, not a tint for it.
+    setCascadeColorEnabled(false);
     direction_ = direction;
     images_ = images;
     asyncLoad_ = asyncLoad;
@@ -55,6 +57,9 @@ void CycleScrollView::onExit() {
 void CycleScrollView::buildScrollView() {
     const Size size = getContentSize();
     container_ = LayerColor::create(Color4B(155, 170, 170, 0));
+    // An invisible fill: its colour and alpha must not reach the pictures.
+    container_->setCascadeOpacityEnabled(false);
+    container_->setCascadeColorEnabled(false);
     container_->setContentSize(size);
     container_->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     container_->setPosition(Vec2::ZERO);

@@ -1,0 +1,62 @@
+#include "engine/renderer/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayerRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("player-run-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    int runPlayer(const std::string& script, const std::string& size) {
+        const fs::path scriptPath = folder_ / "test.script";
+        std::ofstream(scriptPath) << script;
+        const std::string command = std::string(PLAYER_BINARY) + " --size " + size + " --out " +
+                                    (folder_ / "out").string() + " --script " + scriptPath.string() + " > " +
+                                    (folder_ / "player.log").string() + " 2>&1";
+        return std::system(command.c_str());
+    }
+
+    std::string read(const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(PlayerRunTest, WritesNumberedScreenshotsOfTheFrameAndTheSceneLog) {
+    ASSERT_EQ(runPlayer("wait 0.5\nshot first\nwait 0.5\nshot second\n", "360x640"), 0)
+        << read(folder_ / "player.log");
+    for (const char* name : {"001-first.png", "002-second.png"}) {
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageFile((folder_ / "out" / name).string())) << name;
+        EXPECT_EQ(image.getWidth(), 360);
+        EXPECT_EQ(image.getHeight(), 640);
+    }
+    const std::string log = read(folder_ / "out" / "scenes.log");
+    EXPECT_NE(log.find(" s  "), std::string::npos) << log;
+}
+
+TEST_F(PlayerRunTest, AFaultyScriptStopsBeforeTheGameStarts) {
+    EXPECT_NE(runPlayer("wait 1\nfly away\n", "360x640"), 0);
+    EXPECT_NE(read(folder_ / "player.log").find("line 2: unknown command 'fly'"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));
+}
+
+} // namespace

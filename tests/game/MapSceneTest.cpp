@@ -1,0 +1,304 @@
+#include "SceneStage.h"
+
+#include "Classes/GameApp.h"
+#include "Classes/LoadingLayer.h"
+#include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
+#include "engine/ui/ScrollViewNode.h"
+
+#include <cmath>
+
+namespace scenetest {
+namespace {
+
+using engine::Armature;
+using engine::Vec2;
+
+constexpr int kDoorRow = 0;
+constexpr int kBathRow = 1;
+constexpr int kCakeRow = 2;
+constexpr int kMakeUpRow = 3;
+constexpr int kExitRow = 6;
+
+class MapSceneTest : public SceneStage {
+protected:
+    // A map built after the given scene, as the scene table builds it.
+    MapScene* enterMapFrom(GameController::SceneType previous) {
+        GameController::getInstance()->setPreviousSceneType(previous);
+        director->runWithScene(MapScene::scene());
+        frames(1);
+        return runningLayer<MapScene>();
+    }
+    // A later visit (no first-visit pan) that shows a destination: the strip at its return offset.
+    MapScene* enterMapShowing(int row) {
+        MapScene::_isFirst = false;
+        MapScene::_handHintPending = false;
+        MapScene::_vScrollOffset = MapScene::kModels[static_cast<std::size_t>(row)].returnOffset;
+        return enterMapFrom(GameController::kReceptionScene);
+    }
+    static Vec2 offsetOf(MapScene* map) { return map->getScroller()->getScrollView()->getContentOffset(); }
+    // The middle of a destination's event picture, in world points.
+    static Vec2 spotOf(MapScene* map, int row) {
+        Armature* destination = map->getDestinations()[static_cast<std::size_t>(row)];
+        return destination->convertToWorldSpace(Vec2::ZERO);
+    }
+    bool locked() const {
+        engine::Scene* running = director->getRunningScene();
+        return running && running->getChildByTag(NodeHelper::kScreenLockTag) != nullptr;
+    }
+    void drag(Vec2 from, const std::vector<Vec2>& steps) {
+        touch(engine::TouchPhase::Began, from);
+        for (const Vec2& step : steps) {
+            from = from + step;
+            touch(engine::TouchPhase::Moved, from);
+        }
+        touch(engine::TouchPhase::Ended, from);
+    }
+    static std::string voiceOf(int row) {
+        return std::string(MapScene::kVoiceFolder) +
+               MapScene::kModels[static_cast<std::size_t>(row)].voiceFile;
+    }
+};
+
+TEST_F(MapSceneTest, TheFirstMapOfARunPansLockedForSevenSecondsThenPointsAtTheBath) {
+    MapScene* map = enterMapFrom(GameController::kReceptionScene);
+    const double start = now();
+    const auto until = [&](double onStage) { seconds(onStage - (now() - start)); };
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(GameController::getInstance()->getCurrentSceneType(), GameController::kMapScene);
+    EXPECT_EQ(GameController::getInstance()->getCurrentUILayer(), map->getBar());
+    EXPECT_EQ(offsetOf(map), Vec2(640.0f - 3072.0f, 0.0f)) << "the right end of the strip";
+    EXPECT_EQ(levels(), std::vector<std::string>{"dorel2.0_map"});
+    ASSERT_NE(map->getHandHint(), nullptr);
+    EXPECT_EQ(map->getHandHint()->getParent(), map->getDestinations()[kBathRow]);
+    EXPECT_FALSE(map->getHandHint()->isVisible());
+
+    frames(1);
+    EXPECT_TRUE(locked());
+    EXPECT_TRUE(contains(effectsPlayed(), MapScene::kGuideLine));
+
+    until(3.0);
+    const std::size_t mark = soundMark();
+    for (std::size_t row = 0; row < MapScene::kModels.size(); ++row) {
+        const Vec2 spot = spotOf(map, static_cast<int>(row));
+        if (spot.x > 0.0f && spot.x < 640.0f) {
+            tap(spot);
+        }
+    }
+    EXPECT_TRUE(soundsSince(mark).empty()) << "the pan refuses touches";
+    EXPECT_FALSE(GameController::getInstance()->isChangingScene());
+
+    until(6.9);
+    EXPECT_TRUE(locked());
+    EXPECT_FALSE(map->getHandHint()->isVisible());
+    until(7.1);
+    EXPECT_FALSE(locked());
+    EXPECT_TRUE(map->getHandHint()->isVisible());
+    EXPECT_EQ(offsetOf(map), Vec2::ZERO) << "the left end of the strip";
+    EXPECT_FALSE(MapScene::_isFirst);
+    EXPECT_EQ(MapScene::_vScrollOffset, Vec2(640.0f - 3072.0f, 0.0f));
+}
+
+TEST_F(MapSceneTest, ALaterGameInTheSameRunHasNoPanNoGuideAndNoHand) {
+    MapScene::_isFirst = false;
+    MapScene::_handHintPending = false;
+    MapScene::_vScrollOffset = Vec2(-486.63f, 0.0f);
+    MapScene* map = enterMapFrom(GameController::kReceptionScene);
+    seconds(1.0);
+    EXPECT_EQ(offsetOf(map), Vec2(-486.63f, 0.0f));
+    EXPECT_FALSE(locked());
+    EXPECT_FALSE(contains(effectsPlayed(), MapScene::kGuideLine));
+    EXPECT_EQ(map->getHandHint(), nullptr);
+}
+
+TEST_F(MapSceneTest, TheStripShowsTheDestinationOfTheSceneThePlayerCameFrom) {
+    const Vec2 saved(-1234.0f, 0.0f);
+    const std::vector<std::pair<GameController::SceneType, Vec2>> returns = {
+        {GameController::kHomeScene, saved},
+        {GameController::kReceptionScene, saved},
+        {GameController::kMapScene, saved},
+        {GameController::kNone, saved},
+        {GameController::kBathScene, {0.0f, 0.0f}},
+        {GameController::kSpaScene, {-1279.28f, 0.0f}},
+        {GameController::kMakeUpScene, {-486.63f, 0.0f}},
+        {GameController::kDressUpScene, {-889.92f, 0.0f}},
+        {GameController::kPhotoScene, {-2186.8f, 0.0f}},
+        {GameController::kPhotoSecondScene, {-1525.88f, 0.0f}},
+        {GameController::kCakeScene, {-91.34f, 0.0f}},
+        {GameController::kTableScene, {-1899.76f, 0.0f}},
+    };
+    MapScene::_isFirst = false;
+    for (const auto& [previous, offset] : returns) {
+        MapScene::_vScrollOffset = saved;
+        GameController::getInstance()->setPreviousSceneType(previous);
+        engine::RefPtr<MapScene> map(MapScene::create());
+        ASSERT_NE(map.get(), nullptr);
+        EXPECT_EQ(offsetOf(map.get()), offset) << "after scene type " << previous;
+    }
+}
+
+TEST_F(MapSceneTest, OnlyAFingerThatNeverStepsMoreThanFivePointsSidewaysOpensADestination) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> steps;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"one sideways step of 6 points, back on the destination", {{6, 0}, {-6, 0}}, false},
+        {"a long sideways drag that ends where it began", {{40, 0}, {-20, 0}, {-20, 0}}, false},
+        {"steps of 5 points", {{5, 0}, {5, 0}, {-5, 0}, {-5, 0}}, true},
+        {"a vertical step of 20 points", {{0, 20}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        director->reset();
+        MapScene* map = enterMapShowing(kCakeRow);
+        ASSERT_NE(map, nullptr);
+        const std::size_t mark = soundMark();
+        drag(spotOf(map, kCakeRow), c.steps);
+        EXPECT_EQ(contains(soundsSince(mark), voiceOf(kCakeRow)), c.opens);
+        EXPECT_EQ(locked(), c.opens);
+    }
+}
+
+TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSeconds) {
+    int built = 0;
+    GameController::getInstance()->setSceneFactory(GameController::kCakeScene, [&built]() -> engine::Scene* {
+        ++built;
+        return nullptr;
+    });
+    MapScene* map = enterMapShowing(kCakeRow);
+    tap(spotOf(map, kCakeRow));
+    EXPECT_TRUE(contains(effectsPlayed(), voiceOf(kCakeRow)));
+    EXPECT_TRUE(locked());
+    EXPECT_EQ(MapScene::_vScrollOffset, MapScene::kModels[kCakeRow].returnOffset);
+    seconds(0.65);
+    EXPECT_FALSE(GameController::getInstance()->isChangingScene());
+    seconds(0.1);
+    EXPECT_TRUE(GameController::getInstance()->isChangingScene());
+    EXPECT_GT(map->getScroller()->getContainer()->getScale(), 1.0f);
+
+    // The cake's scene is not there: the change ends on a new map.
+    MapScene* next = waitFor<MapScene>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, map);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(offsetOf(next), MapScene::kModels[kCakeRow].returnOffset);
+    EXPECT_FALSE(locked());
+}
+
+TEST_F(MapSceneTest, TheZoomMovesUpOrDownOnlyForHighDestinationsOtherThanBathSpaAndDoor) {
+    const std::vector<std::pair<int, bool>> rows = {
+        {kMakeUpRow, true}, {kCakeRow, false}, {kBathRow, false}, {kDoorRow, false}, {5, false}, {4, true},
+    };
+    for (const auto& [row, vertical] : rows) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        director->reset();
+        MapScene* map = enterMapShowing(row);
+        ASSERT_NE(map, nullptr);
+        const Vec2 before = map->getScroller()->getContainer()->getPosition();
+        const Vec2 spot = spotOf(map, row);
+        tap(spot);
+        seconds(0.5);
+        const Vec2 after = map->getScroller()->getContainer()->getPosition();
+        EXPECT_EQ(std::fabs(after.y - before.y) > 1.0f, vertical);
+        EXPECT_EQ(after.x - before.x > 0.0f, spot.x < 320.0f) << "towards the middle";
+    }
+}
+
+TEST_F(MapSceneTest, TappingTheBathHidesTheHandBeforeTheZoom) {
+    MapScene* map = enterMapFrom(GameController::kReceptionScene);
+    seconds(7.1);
+    ASSERT_TRUE(map->getHandHint()->isVisible());
+    tap(spotOf(map, kBathRow));
+    EXPECT_FALSE(map->getHandHint()->isVisible());
+    EXPECT_TRUE(contains(effectsPlayed(), voiceOf(kBathRow)));
+    EXPECT_TRUE(locked());
+}
+
+TEST_F(MapSceneTest, TheExitAsksFirstAndNoKeepsTheMapUsable) {
+    MapScene* map = enterMapShowing(kExitRow);
+    tap(spotOf(map, kExitRow));
+    EXPECT_TRUE(contains(effectsPlayed(), MapScene::kLeaveLine));
+    ASSERT_NE(PopDialog::getCurrent(), nullptr);
+    EXPECT_FALSE(locked());
+
+    const auto stops = [this] {
+        return audio()->callsOfKind(engine::RecordingAudioBackend::CallKind::StopAllEffects).size();
+    };
+    EXPECT_EQ(stops(), 1u) << "effects stop before the question";
+    std::size_t mark = soundMark();
+    answer("btn_no");
+    EXPECT_EQ(soundsSince(mark),
+              (std::vector<std::string>{MapScene::kPreviousSound, MapScene::kWelcomeBackLine}));
+    EXPECT_EQ(stops(), 2u) << "and again before the answer's sounds";
+    EXPECT_FALSE(GameController::getInstance()->isChangingScene());
+
+    tap(spotOf(map, kExitRow));
+    mark = soundMark();
+    answer("btn_yes");
+    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{MapScene::kCommonSound});
+    EXPECT_TRUE(locked());
+    seconds(0.75);
+    EXPECT_TRUE(GameController::getInstance()->isChangingScene());
+    EXPECT_GT(map->getScroller()->getContainer()->getScale(), 1.0f) << "zooming into the exit";
+    EXPECT_NE(waitFor<ReceptionScene>(), nullptr);
+}
+
+TEST_F(MapSceneTest, TheBackKeyAsksWithTheSoundsTheOtherWayRound) {
+    MapScene* map = enterMapShowing(kCakeRow);
+    std::size_t mark = soundMark();
+    backKey();
+    ASSERT_NE(PopDialog::getCurrent(), nullptr);
+    EXPECT_TRUE(contains(soundsSince(mark), MapScene::kLeaveLine));
+    EXPECT_TRUE(audio()->callsOfKind(engine::RecordingAudioBackend::CallKind::StopAllEffects).empty());
+
+    mark = soundMark();
+    answer("btn_no");
+    EXPECT_EQ(soundsSince(mark),
+              (std::vector<std::string>{MapScene::kCommonSound, MapScene::kWelcomeBackLine}));
+
+    backKey();
+    mark = soundMark();
+    answer("btn_yes");
+    EXPECT_TRUE(contains(soundsSince(mark), MapScene::kPreviousSound));
+    EXPECT_TRUE(GameController::getInstance()->isChangingScene()) << "at once, without zoom";
+    EXPECT_EQ(map->getScroller()->getContainer()->getScale(), 1.0f);
+    EXPECT_NE(waitFor<ReceptionScene>(), nullptr);
+}
+
+TEST_F(MapSceneTest, AReturnToTheForegroundDuringThePanDoesNotLeaveTheMapLocked) {
+    MapScene* map = enterMapFrom(GameController::kReceptionScene);
+    // The loading layer of the change that brought the player here shows the interstitial.
+    LoadingLayer::createWithType(GameController::kMapScene);
+    seconds(6.0);
+    GameApp app;
+    app.onEnterBackground();
+    app.onEnterForeground();
+    frames(2);
+    ASSERT_EQ(runningLayer<MapScene>(), nullptr) << "the loading scene covers the map";
+    seconds(1.5); // past the pan's seven seconds
+    java->fireInterstitial("failed");
+    ASSERT_EQ(waitFor<MapScene>(), map);
+
+    EXPECT_TRUE(framesUntil([this] { return !locked(); }, 2.0));
+    EXPECT_TRUE(map->getHandHint()->isVisible());
+    EXPECT_EQ(offsetOf(map), Vec2::ZERO);
+    tap(spotOf(map, kBathRow));
+    EXPECT_TRUE(contains(effectsPlayed(), voiceOf(kBathRow)));
+}
+
+TEST_F(MapSceneTest, ASceneChangeDuringThePanEndsThePansTimer) {
+    enterMapFrom(GameController::kReceptionScene);
+    seconds(1.0);
+    GameController::getInstance()->enterScene(GameController::kReceptionScene, kAdsRewarded);
+    ReceptionScene* reception = waitFor<ReceptionScene>();
+    ASSERT_NE(reception, nullptr);
+    // Past the pan's seven seconds: the reception goes on undisturbed and takes taps.
+    seconds(5.0);
+    EXPECT_EQ(runningLayer<ReceptionScene>(), reception);
+    tap(centreOf(reception->getGuests()[0]->getChildByName("0")));
+    EXPECT_EQ(reception->getSelected(), 0);
+}
+
+} // namespace
+} // namespace scenetest
