@@ -6,17 +6,13 @@
 #include "engine/armature/SkinDataReceiver.h"
 #include "engine/base/Log.h"
 #include "engine/base/MathUtil.h"
+#include "engine/particle/ParticleSystemQuad.h"
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kTag = "Armature";
-
-DisplayManager::ParticleFactory& particleFactory() {
-    static DisplayManager::ParticleFactory factory;
-    return factory;
-}
 
 // Display nodes built from the export file carry their placement data as their own properties.
 void place(Node* node, const SkinData& skin) {
@@ -43,12 +39,10 @@ Sprite* skinAt(const std::vector<BoneDisplay>& displays, int index) {
 }
 
 RefPtr<Node> createParticle(const DisplayData& data) {
-    if (particleFactory()) {
-        if (RefPtr<Node> node(particleFactory()(data.name)); node) {
-            return node;
-        }
+    if (RefPtr<Node> node(ParticleSystemQuad::create(data.name)); node) {
+        return node;
     }
-    Log::warn(kTag, "particle display \"" + data.name + "\" shown as an empty node");
+    // The reader has logged the fault; keep the entry so indices stay as exported.
     return RefPtr<Node>(Node::create());
 }
 
@@ -61,10 +55,6 @@ RefPtr<Node> createNestedArmature(const DisplayData& data) {
 }
 
 } // namespace
-
-void DisplayManager::setParticleFactory(ParticleFactory factory) {
-    particleFactory() = std::move(factory);
-}
 
 DisplayManager::DisplayManager(Bone* bone) : bone_(bone) {}
 

@@ -5,7 +5,6 @@
 #include "engine/base/Rect.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +19,6 @@ class SpriteFrame;
 // bone's space (skins built from the export file get their placement data as those properties).
 class DisplayManager {
 public:
-    // Builds particle displays; without one, a particle display is an empty placeholder node.
-    using ParticleFactory = std::function<Node*(const std::string& plistPath)>;
-    static void setParticleFactory(ParticleFactory factory);
-
     explicit DisplayManager(Bone* bone);
     DisplayManager(const DisplayManager&) = delete;
     DisplayManager& operator=(const DisplayManager&) = delete;

@@ -56,17 +56,9 @@ void Button::loadDisabledTexture(const std::string& path) {
 }
 
 void Button::load(Sprite*& slot, std::string& pathSlot, const std::string& path) {
-    if (slot != nullptr) {
-        removeRenderer(slot);
-        slot = nullptr;
-    }
     pathSlot = path;
-    if (path.empty()) {
-        return;
-    }
-    slot = Sprite::create(path);
+    replacePicture(slot, path);
     if (slot != nullptr) {
-        addRenderer(slot);
         fitRenderer(slot);
     }
 }

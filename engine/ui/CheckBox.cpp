@@ -71,17 +71,8 @@ void CheckBox::loadCrossDisabledTexture(const std::string& path) {
 }
 
 void CheckBox::load(Sprite*& slot, std::string& pathSlot, const std::string& path, int z) {
-    if (slot != nullptr) {
-        removeRenderer(slot);
-        slot = nullptr;
-    }
     pathSlot = path;
-    if (!path.empty()) {
-        slot = Sprite::create(path);
-        if (slot != nullptr) {
-            addRenderer(slot, z);
-        }
-    }
+    replacePicture(slot, path, z);
     adaptSizeToPicture();
     if (slot != nullptr) {
         fitRenderer(slot);

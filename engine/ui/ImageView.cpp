@@ -23,17 +23,8 @@ ImageView* ImageView::create(const std::string& path) {
 }
 
 void ImageView::loadTexture(const std::string& path) {
-    if (image_ != nullptr) {
-        removeRenderer(image_);
-        image_ = nullptr;
-    }
     path_ = path;
-    if (!path.empty()) {
-        image_ = Sprite::create(path);
-        if (image_ != nullptr) {
-            addRenderer(image_);
-        }
-    }
+    replacePicture(image_, path);
     adaptSizeToPicture();
     fitRenderer(image_);
 }

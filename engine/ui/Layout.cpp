@@ -68,19 +68,11 @@ Color4B Layout::getBackgroundColor() const {
 }
 
 void Layout::setBackgroundImage(const std::string& path) {
-    if (backgroundImage_ != nullptr) {
-        removeRenderer(backgroundImage_);
-        backgroundImage_ = nullptr;
-    }
     backgroundPath_ = path;
-    if (path.empty()) {
-        return;
-    }
-    backgroundImage_ = Sprite::create(path);
+    replacePicture(backgroundImage_, path, kImageZ);
     if (backgroundImage_ == nullptr) {
         return;
     }
-    addRenderer(backgroundImage_, kImageZ);
     if (getContentSize().width <= 0.0f && getContentSize().height <= 0.0f) {
         setContentSize(backgroundImage_->getContentSize());
     }

@@ -3,6 +3,7 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/EventListenerTouchOneByOne.h"
+#include "engine/2d/Sprite.h"
 #include "engine/2d/Touch.h"
 #include "engine/base/Log.h"
 #include "engine/ui/LayoutParameter.h"
@@ -323,6 +324,20 @@ void Widget::addRenderer(Node* renderer, int z) {
     renderer->updateDisplayedColor(isCascadeColorEnabled() ? getDisplayedColor() : Color3B::WHITE);
     if (isRunning()) {
         renderer->onEnter();
+    }
+}
+
+void Widget::replacePicture(Sprite*& slot, const std::string& path, int z) {
+    if (slot != nullptr) {
+        removeRenderer(slot);
+        slot = nullptr;
+    }
+    if (path.empty()) {
+        return;
+    }
+    slot = Sprite::create(path);
+    if (slot != nullptr) {
+        addRenderer(slot, z);
     }
 }
 

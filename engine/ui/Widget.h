@@ -6,11 +6,13 @@
 #include "engine/ui/LayoutParameter.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
 
 class Event;
+class Sprite;
 class Touch;
 
 // A node that takes touches by itself and reports them through one callback.
@@ -104,6 +106,9 @@ protected:
     // Renderers are drawn in the order of their z, then of adding, before the children.
     void addRenderer(Node* renderer, int z = 0);
     void removeRenderer(Node* renderer);
+    // Swaps the picture renderer in the slot for one of the file at path, at z. The slot is left
+    // null for an empty path or a picture that does not load.
+    void replacePicture(Sprite*& slot, const std::string& path, int z = 0);
     // Asks the parent layout to place its children again.
     void requestParentLayout();
     // The size the picture or text would give; zero in the base.

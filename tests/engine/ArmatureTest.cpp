@@ -8,6 +8,7 @@
 #include "engine/armature/SkinDataReceiver.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/LogCapture.h"
+#include "engine/particle/ParticleSystemQuad.h"
 #include "tests/engine/RenderingFixture.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,25 @@ protected:
     fs::path root_;
     RefPtr<Scene> scene_;
 };
+
+TEST_F(ArmatureTest, ParticleDisplaysAreParticleSystemsAndBrokenOnesKeepTheirPlace) {
+    write("sparkle.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>capacity</key><integer>10</integer><key>life</key><real>1</real></dict></plist>)");
+    write("broken.plist", "<plist><dict><key>capacity</key></dict>");
+    write("wand.ExportJson", R"({ "armatures": [ { "name": "wand", "bones": [
+        { "name": "tip", "displays": [ { "type": "particle", "path": "sparkle.plist" },
+                                       { "type": "particle", "path": "broken.plist" } ] } ] } ] })");
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("wand.ExportJson"));
+    LogCapture log;
+    Armature* wand = Armature::create("wand");
+    ASSERT_NE(wand, nullptr);
+    Bone* tip = wand->getBone("tip");
+    EXPECT_NE(dynamic_cast<ParticleSystemQuad*>(tip->getDisplayRenderNode()), nullptr);
+    tip->changeDisplayWithIndex(1, true);
+    ASSERT_NE(tip->getDisplayRenderNode(), nullptr);
+    EXPECT_EQ(dynamic_cast<ParticleSystemQuad*>(tip->getDisplayRenderNode()), nullptr);
+    EXPECT_TRUE(log.contains("broken.plist"));
+}
 
 TEST_F(ArmatureTest, UnknownNameLogsAndGivesNull) {
     LogCapture capture;

@@ -574,5 +574,20 @@ TEST_F(ContentGeneratorTest, PicturesAreFlatShapesWithTheirNameWritten) {
     }
 }
 
+TEST_F(ContentGeneratorTest, TheSameManifestGivesTheSameBytes) {
+    manifest("all.json", std::string(R"({"pictures": [)") + kPictureA + "," + kPictureB +
+                             R"(], "tables": [)" + kTable + "]}");
+    ASSERT_EQ(generate(folder / "first"), std::vector<std::string>{});
+    ASSERT_EQ(generate(folder / "second"), std::vector<std::string>{});
+    const std::set<std::string> files = filesIn(folder / "first");
+    ASSERT_EQ(filesIn(folder / "second"), files);
+    for (const auto& item : fs::recursive_directory_iterator(folder / "first")) {
+        if (item.is_regular_file()) {
+            const fs::path relative = fs::relative(item.path(), folder / "first");
+            EXPECT_EQ(readText(item.path()), readText(folder / "second" / relative)) << relative;
+        }
+    }
+}
+
 } // namespace
 } // namespace engine

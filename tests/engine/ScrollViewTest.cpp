@@ -312,8 +312,9 @@ TEST_F(ScrollViewNodeTest, StillScrollsOnTouchesThatListenersInsideClaimedWithou
         drag({200, 150}, {-10, 0}, 2);
         EXPECT_EQ(inner, (std::vector<std::string>{"began", "moved", "moved", "ended"}));
         EXPECT_EQ(view->getContentOffset().x < 0.0f, c.scrolls);
-        item->removeFromParent();
+        // The listener goes with its node, so it is taken off first.
         dispatcher()->removeEventListener(listener);
+        item->removeFromParent();
         frames(600);
     }
 }

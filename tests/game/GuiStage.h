@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -41,7 +43,9 @@ protected:
         ASSERT_TRUE(rendering_->isReady()) << "no OpenGL ES 2 through EGL";
         KJVisibleRect::setupVisibleRect(640, 960);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("gui_") + info->test_suite_name() + "_" + info->name();
+        // The process id keeps runs of the same test in other build folders apart.
+        std::string name = std::string("gui_") + std::to_string(::getpid()) + "_" + info->test_suite_name() +
+                           "_" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
         root_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(root_);

@@ -281,6 +281,11 @@ TEST_F(MapSceneTest, AReturnToTheForegroundDuringThePanDoesNotLeaveTheMapLocked)
     ASSERT_EQ(waitFor<MapScene>(), map);
 
     EXPECT_TRUE(framesUntil([this] { return !locked(); }, 2.0));
+    Armature* door = map->getDestinations()[kDoorRow];
+    const float frame = door->getAnimation()->getCurrentFrame();
+    frames(10);
+    EXPECT_TRUE(door->getAnimation()->isPlaying());
+    EXPECT_NE(door->getAnimation()->getCurrentFrame(), frame) << "the destinations go on moving";
     EXPECT_TRUE(map->getHandHint()->isVisible());
     EXPECT_EQ(offsetOf(map), Vec2::ZERO);
     tap(spotOf(map, kBathRow));

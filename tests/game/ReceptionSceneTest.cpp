@@ -114,5 +114,22 @@ TEST_F(ReceptionSceneTest, TheBackKeyGoesHomeWithTheBarsExitAndNoQuestion) {
     ASSERT_NE(waitFor<HomeScene>(), nullptr);
 }
 
+TEST_F(ReceptionSceneTest, AReceptionThatIsGoneNeitherHoldsUpNorHauntsTheNextChange) {
+    HomeScene* home = nullptr;
+    launchInto(GameController::kHomeScene);
+    home = runningLayer<HomeScene>();
+    ASSERT_NE(home, nullptr);
+    {
+        engine::RefPtr<ReceptionScene> built(ReceptionScene::create());
+        ASSERT_NE(built.get(), nullptr);
+        EXPECT_TRUE(GameController::getInstance()->hasExitAnimateDelegate());
+    }
+    frames(1); // the built reception is gone
+    EXPECT_EQ(GameController::getInstance()->getCurrentUILayer(), nullptr);
+    GameController::getInstance()->enterScene(GameController::kMapScene, kAdsRewarded);
+    EXPECT_TRUE(GameController::getInstance()->isChangingScene());
+    EXPECT_NE(waitFor<MapScene>(), nullptr);
+}
+
 } // namespace
 } // namespace scenetest

@@ -58,7 +58,10 @@ protected:
         frames(30);
         return button_.get();
     }
-    float iconWidth() const { return button_->getIcon()->getContentSize().width; }
+    float iconWidth() const {
+        Sprite* icon = button_ ? button_->getIcon() : nullptr;
+        return icon ? icon->getContentSize().width : 0.0f;
+    }
 
     std::unique_ptr<gui_test::FakeMoreGameManager> fake_;
     RefPtr<Layer> layer_;
