@@ -1,5 +1,6 @@
 #include "Classes/TransitionWithDelegate.h"
 
+#include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/RenderTexture.h"
@@ -41,8 +42,7 @@ Node* TransitionWithDelegate::renderScene(Scene* scene) {
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
     // Colour and opacity cascade in this engine: the transparent black holder must neither fade
     // nor darken the snapshot.
-    layer->setCascadeOpacityEnabled(false);
-    layer->setCascadeColorEnabled(false);
+    NodeHelper::keepOwnColourAndOpacity(layer);
     const Size size = Director::getInstance()->getWinSize();
     // The packed 24-bit depth and 8-bit stencil buffer, so clipping nodes draw into the snapshot.
     RenderTexture* texture =

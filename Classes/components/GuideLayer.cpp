@@ -98,6 +98,8 @@ bool GuideLayer::initWithType(GuideType type) {
     if (!LayerColor::initWithColor(Color4B(255, 255, 0, 0))) {
         return false;
     }
+    // A clear container: its alpha 0 and tint must not reach the guide's pictures.
+    NodeHelper::keepOwnColourAndOpacity(this);
     const GuideEntry& entry = guideTable()[static_cast<std::size_t>(type)];
     NodeHelper* helper = NodeHelper::getInstance();
     helper->setLayerColorCenterOfScreen(this);

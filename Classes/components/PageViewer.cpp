@@ -1,5 +1,6 @@
 #include "Classes/components/PageViewer.h"
 
+#include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/Layer.h"
@@ -45,8 +46,7 @@ bool PageViewer::initWithHeight(float height) {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     setIgnoreAnchorPointForPosition(false);
     // Its fill is clear yellow; passed on, it would tint the items and hide them.
-    setCascadeOpacityEnabled(false);
-    setCascadeColorEnabled(false);
+    NodeHelper::keepOwnColourAndOpacity(this);
 
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);

@@ -108,6 +108,8 @@ bool UILayer::initWithBannerAware(bool bannerAware) {
         return false;
     }
     bannerAware_ = bannerAware;
+    // Both colour layers are clear containers: their alpha 0 and tint must not reach the buttons.
+    NodeHelper::keepOwnColourAndOpacity(this);
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setPosition(Vec2(visible.width / 2, visible.height / 2));
@@ -116,6 +118,7 @@ bool UILayer::initWithBannerAware(bool bannerAware) {
     if (!Log::check(buttonLayer_ != nullptr, "UILayer: no button layer")) {
         return false;
     }
+    NodeHelper::keepOwnColourAndOpacity(buttonLayer_);
     buttonLayer_->setIgnoreAnchorPointForPosition(false);
     buttonLayer_->setAnchorPoint(Vec2(0.5f, 0.5f));
     buttonLayer_->setPosition(Vec2(visible.width / 2, visible.height / 2));

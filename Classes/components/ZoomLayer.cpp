@@ -1,5 +1,6 @@
 #include "Classes/components/ZoomLayer.h"
 
+#include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/Touch.h"
@@ -41,8 +42,7 @@ bool ZoomLayer::initWithContent(Node* content) {
         return false;
     }
     // A clear fill: passed on, its black and alpha 0 would hide the content.
-    setCascadeOpacityEnabled(false);
-    setCascadeColorEnabled(false);
+    NodeHelper::keepOwnColourAndOpacity(this);
     content_ = content;
     setContentSize(content->getContentSize());
     content->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);

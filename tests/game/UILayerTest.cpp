@@ -105,6 +105,19 @@ TEST_F(UILayerTest, StartsWithTheColumnClosedAndItsEdgesOffScreen) {
     EXPECT_NE(dynamic_cast<CheckBox*>(button("uiMusic")), nullptr);
 }
 
+TEST_F(UILayerTest, ButtonsShowInTheirOwnColoursOverTheClearBar) {
+    barOnScreen();
+    engine::RefPtr<engine::Image> frame = rendering_->readFrame();
+    ASSERT_TRUE(frame);
+    // The 160 x 240 frame shows the design box at a quarter of a point a pixel; the fold toggle's
+    // picture is a flat grey.
+    const engine::Color4B pixel =
+        frame->getPixel(static_cast<int>(kFoldX / 4), static_cast<int>((960 - kFoldY) / 4));
+    EXPECT_GT(pixel.r, 100);
+    EXPECT_GT(pixel.g, 100);
+    EXPECT_GT(pixel.b, 100);
+}
+
 TEST_F(UILayerTest, ButtonNamesFollowTheirTypes) {
     const std::vector<std::pair<UILayer::UIType, std::string>> names = {
         {UILayer::uiFold, "uiFold"}, {UILayer::uiHome, "uiHome"},          {UILayer::uiMusic, "uiMusic"},

@@ -1,6 +1,7 @@
 #include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
 
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
+#include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
@@ -58,8 +59,7 @@ void CycleScrollView::buildScrollView() {
     const Size size = getContentSize();
     container_ = LayerColor::create(Color4B(155, 170, 170, 0));
     // An invisible fill: its colour and alpha must not reach the pictures.
-    container_->setCascadeOpacityEnabled(false);
-    container_->setCascadeColorEnabled(false);
+    NodeHelper::keepOwnColourAndOpacity(container_);
     container_->setContentSize(size);
     container_->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     container_->setPosition(Vec2::ZERO);

@@ -233,6 +233,14 @@ void NodeHelper::unlockScreen() {
     }
 }
 
+void NodeHelper::keepOwnColourAndOpacity(Node* node) {
+    if (!Log::check(node != nullptr, "keepOwnColourAndOpacity with a null node")) {
+        return;
+    }
+    node->setCascadeOpacityEnabled(false);
+    node->setCascadeColorEnabled(false);
+}
+
 LayerColor* NodeHelper::createLayerColor(const Rect& rect, const Color4B& color) {
     LayerColor* layer = LayerColor::create(color, rect.size.width, rect.size.height);
     if (layer == nullptr) {

@@ -104,6 +104,9 @@ public:
     void unlockScreen();
     // Anchor (0.5, 0.5) honoured for positioning, position = rect origin, size = rect size.
     engine::LayerColor* createLayerColor(const engine::Rect& rect, const engine::Color4B& color);
+    // Stops a node passing its colour and opacity down, for clear colour layers that only hold
+    // other nodes (the engine cascades both by default, so their alpha 0 would hide the children).
+    static void keepOwnColourAndOpacity(engine::Node* node);
 
     // --- Bones and armatures -----------------------------------------------------------------
     void changeBoneSkin(engine::Armature* armature, const std::string& boneName,

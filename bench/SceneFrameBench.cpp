@@ -1,0 +1,171 @@
+// Frame time of each game scene against the 16.7 ms budget of 60 frames per second, and the time
+// to build each scene. The game is launched as the player launches it, on the content pack.
+//
+// The frame is 320 x 480 pixels showing the 640 x 960 design box: small, so that llvmpipe's fill
+// time, which a phone's GPU would not pay on the CPU, does not dominate the numbers.
+//
+// Frames run on the engine's manual clock (1/60 s of game time each), so every run sees the same
+// game; the times reported are wall time.
+#include "bench/GameBenchSession.h"
+
+#include "engine/2d/Director.h"
+#include "engine/2d/Scene.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/renderer/Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <cstdio>
+#include "engine/base/Clock.h"
+
+namespace {
+
+using gamebench::GameBenchSession;
+using gamebench::kFrameBudgetMs;
+using gamebench::SceneRow;
+
+constexpr int kFrameWidth = 320;
+constexpr int kFrameHeight = 480;
+// Game time a scene runs before its frames are timed: its entry (curtain, first pan of the map,
+// intro animations) is over by then.
+constexpr double kWarmUpSeconds = 8.0;
+
+GameBenchSession* session = nullptr;
+// The scene type on stage now, so repeated runs of one benchmark keep their scene.
+int sceneOnStage = GameController::kHomeScene;
+bool homeWarm = false;
+// The first build of each scene type in this process, which reads its files.
+std::map<int, double> firstBuildMs;
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+
+void dumpTree(engine::Node* node, int depth) {
+    if (!node->isVisible()) return;
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    std::fprintf(stderr, "%*s%s '%s' size %.0fx%.0f world (%.0f,%.0f)-(%.0f,%.0f) scale %.3f,%.3f rot %.1f op %d\n", depth * 2, "",
+                 typeid(*node).name(), node->getName().c_str(), size.width, size.height, a.x, a.y, b.x, b.y, node->getScaleX(), node->getScaleY(), node->getRotation(), (int)node->getDisplayedOpacity());
+    for (engine::Node* child : node->getChildren()) dumpTree(child, depth + 1);
+}
+
+engine::Scene* buildScene(int type) {
+    const auto start = std::chrono::steady_clock::now();
+    engine::Scene* scene = GameController::getInstance()->getSceneById(type);
+    const double ms = millisecondsSince(start);
+    firstBuildMs.emplace(type, ms);
+    return scene;
+}
+
+// Puts the scene of the type on stage and lets its entry play out, unless it is there already.
+bool bringOnStage(int type) {
+    if (type == sceneOnStage && (type != GameController::kHomeScene || homeWarm)) {
+        return session->director()->getRunningScene() != nullptr;
+    }
+    if (type != sceneOnStage) {
+        if (!session->replaceWith(buildScene(type))) {
+            return false;
+        }
+        sceneOnStage = type;
+    }
+    homeWarm = homeWarm || type == GameController::kHomeScene;
+    session->seconds(kWarmUpSeconds);
+    return true;
+}
+
+// The time to build the scene: its factory, as GameController runs it at a scene change. The
+// scene is dropped again, as a frame's end would drop it.
+void BM_BuildScene(benchmark::State& state, SceneRow row) {
+    engine::Scene* probe = buildScene(row.type);
+    if (probe == nullptr) {
+        state.SkipWithError("the scene could not be built");
+        return;
+    }
+    engine::AutoreleasePool::getInstance().clear();
+    for (auto _ : state) {
+        engine::Scene* scene = GameController::getInstance()->getSceneById(row.type);
+        benchmark::DoNotOptimize(scene);
+        state.PauseTiming();
+        engine::AutoreleasePool::getInstance().clear();
+        state.ResumeTiming();
+    }
+    state.counters["first_build_ms"] = firstBuildMs[row.type];
+    if (row.type == GameController::kHomeScene) {
+        // The home scene's cold build is part of the launch.
+        state.counters["launch_ms"] = session->launchMs();
+    }
+}
+
+// Whole Director frames with the scene running: input, scheduler, actions and armatures, visit,
+// render, the swap (which waits for the GPU) and the autorelease pool.
+void BM_SceneFrame(benchmark::State& state, SceneRow row) {
+    if (!bringOnStage(row.type)) {
+        state.SkipWithError("the scene could not be put on stage");
+        return;
+    }
+    engine::Director* director = session->director();
+    static double drawMs = 0.0;
+    director->setDrawHook([] { const auto t = std::chrono::steady_clock::now(); session->rendering()->drawFrame(); drawMs = millisecondsSince(t); });
+    std::fprintf(stderr, "RUN start frame %lu max_iter %lu\n", (unsigned long)director->getTotalFrames(), (unsigned long)state.max_iterations);
+    double totalMs = 0.0;
+    double worstMs = 0.0;
+    long overBudget = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        director->mainLoop();
+        const double ms = millisecondsSince(start);
+        totalMs += ms;
+        worstMs = std::max(worstMs, ms);
+        overBudget += ms > kFrameBudgetMs ? 1 : 0;
+        { static int dumps = 0; static unsigned long last = 0; if (ms > kFrameBudgetMs && dumps < 2 && director->getTotalFrames() > 20000) { ++dumps; std::fprintf(stderr, "=== spike tree\n"); dumpTree(director->getRunningScene(), 0); last = director->getTotalFrames(); } if (dumps == 1 && director->getTotalFrames() == last + 20) { ++dumps; std::fprintf(stderr, "=== normal tree\n"); dumpTree(director->getRunningScene(), 0);} }
+        if (ms > kFrameBudgetMs) std::fprintf(stderr, "SPIKE %s %.1f ms at game %.3f s frame %lu\n", row.name, ms, director->getClock().nowSeconds(), (unsigned long)director->getTotalFrames()), std::fprintf(stderr, "   draw %.1f dc %d v %d\n", drawMs, session->renderer()->getDrawnBatches(), session->renderer()->getDrawnVertices());
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double meanMs = totalMs / frames;
+    state.counters["frame_ms"] = meanMs;
+    state.counters["worst_frame_ms"] = worstMs;
+    state.counters["budget_ms"] = kFrameBudgetMs;
+    state.counters["budget_used_pct"] = 100.0 * meanMs / kFrameBudgetMs;
+    state.counters["frames_over_budget"] = static_cast<double>(overBudget);
+    state.counters["draw_calls"] = session->renderer()->getDrawnBatches();
+    state.counters["vertices"] = session->renderer()->getDrawnVertices();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    auto owned = std::make_unique<GameBenchSession>("scene_frame_bench", kFrameWidth, kFrameHeight);
+    session = owned.get();
+    if (!session->isReady()) {
+        std::fprintf(stderr, "the game could not be launched (no OpenGL ES 2 through EGL?)\n");
+        session->printWarnings();
+        return 1;
+    }
+    for (const SceneRow& row : gamebench::kScenes) {
+        benchmark::RegisterBenchmark((std::string("BM_BuildScene/") + row.name).c_str(), BM_BuildScene, row)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const SceneRow& row : gamebench::kScenes) {
+        benchmark::RegisterBenchmark((std::string("BM_SceneFrame/") + row.name).c_str(), BM_SceneFrame, row)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    session->printWarnings();
+    owned.reset();
+    return 0;
+}
