@@ -4,6 +4,11 @@
 // frame, the content pack as the asset root, GameApp's launch, and no Java side (every platform
 // call answers its default). Log lines are counted and their distinct texts kept, not printed,
 // so they neither cost terminal time inside a frame nor grow without bound.
+//
+// Each frame's draw step ends with glFinish: swapping a pbuffer does nothing, and without a finish
+// llvmpipe queues dozens of frames and rasterizes them all inside one later draw call, so single
+// frames would look cheap and every fiftieth one would pay for the rest. The game links GL only
+// through libgame.so, so glFinish is looked up in the process instead of linking GL again.
 
 #include "Classes/GameApp.h"
 #include "Classes/GameController.h"
@@ -19,6 +24,8 @@
 #include "engine/base/UserDefault.h"
 
 #include "ContentPackPaths.h"
+
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdio>
@@ -72,6 +79,15 @@ public:
         if (!rendering_->isReady()) {
             return;
         }
+        finish_ = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "glFinish"));
+        engine::DirectorRendering* rendering = rendering_.get();
+        void (*finish)() = finish_;
+        director_->setDrawHook([rendering, finish] {
+            rendering->drawFrame();
+            if (finish != nullptr) {
+                finish();
+            }
+        });
         const auto start = std::chrono::steady_clock::now();
         launched_ = app_.onLaunch();
         frames(1);
@@ -97,10 +113,9 @@ public:
     GameBenchSession(const GameBenchSession&) = delete;
     GameBenchSession& operator=(const GameBenchSession&) = delete;
 
-    bool isReady() const { return launched_; }
+    bool isReady() const { return launched_ && finish_ != nullptr; }
     engine::Director* director() const { return director_; }
     engine::Renderer* renderer() const { return rendering_->getRenderer(); }
-    engine::DirectorRendering* rendering() const { return rendering_.get(); }
     // Wall time of GameApp's launch and its first frame, which builds the home scene cold.
     double launchMs() const { return launchMs_; }
 
@@ -147,6 +162,7 @@ private:
     GameApp app_;
     bool launched_ = false;
     double launchMs_ = 0.0;
+    void (*finish_)() = nullptr;
     std::map<engine::LogPriority, long> lineCounts_;
     std::set<std::string> distinctLines_;
 };

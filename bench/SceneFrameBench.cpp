@@ -20,9 +20,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeinfo>
-#include <cstdio>
-#include "engine/base/Clock.h"
 
 namespace {
 
@@ -45,17 +42,6 @@ std::map<int, double> firstBuildMs;
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-
-void dumpTree(engine::Node* node, int depth) {
-    if (!node->isVisible()) return;
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2(0, 0));
-    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-    std::fprintf(stderr, "%*s%s '%s' size %.0fx%.0f world (%.0f,%.0f)-(%.0f,%.0f) scale %.3f,%.3f rot %.1f op %d\n", depth * 2, "",
-                 typeid(*node).name(), node->getName().c_str(), size.width, size.height, a.x, a.y, b.x, b.y, node->getScaleX(), node->getScaleY(), node->getRotation(), (int)node->getDisplayedOpacity());
-    for (engine::Node* child : node->getChildren()) dumpTree(child, depth + 1);
 }
 
 engine::Scene* buildScene(int type) {
@@ -106,16 +92,13 @@ void BM_BuildScene(benchmark::State& state, SceneRow row) {
 }
 
 // Whole Director frames with the scene running: input, scheduler, actions and armatures, visit,
-// render, the swap (which waits for the GPU) and the autorelease pool.
+// render, the GPU's work (finished each frame) and the autorelease pool.
 void BM_SceneFrame(benchmark::State& state, SceneRow row) {
     if (!bringOnStage(row.type)) {
         state.SkipWithError("the scene could not be put on stage");
         return;
     }
     engine::Director* director = session->director();
-    static double drawMs = 0.0;
-    director->setDrawHook([] { const auto t = std::chrono::steady_clock::now(); session->rendering()->drawFrame(); drawMs = millisecondsSince(t); });
-    std::fprintf(stderr, "RUN start frame %lu max_iter %lu\n", (unsigned long)director->getTotalFrames(), (unsigned long)state.max_iterations);
     double totalMs = 0.0;
     double worstMs = 0.0;
     long overBudget = 0;
@@ -126,8 +109,6 @@ void BM_SceneFrame(benchmark::State& state, SceneRow row) {
         totalMs += ms;
         worstMs = std::max(worstMs, ms);
         overBudget += ms > kFrameBudgetMs ? 1 : 0;
-        { static int dumps = 0; static unsigned long last = 0; if (ms > kFrameBudgetMs && dumps < 2 && director->getTotalFrames() > 20000) { ++dumps; std::fprintf(stderr, "=== spike tree\n"); dumpTree(director->getRunningScene(), 0); last = director->getTotalFrames(); } if (dumps == 1 && director->getTotalFrames() == last + 20) { ++dumps; std::fprintf(stderr, "=== normal tree\n"); dumpTree(director->getRunningScene(), 0);} }
-        if (ms > kFrameBudgetMs) std::fprintf(stderr, "SPIKE %s %.1f ms at game %.3f s frame %lu\n", row.name, ms, director->getClock().nowSeconds(), (unsigned long)director->getTotalFrames()), std::fprintf(stderr, "   draw %.1f dc %d v %d\n", drawMs, session->renderer()->getDrawnBatches(), session->renderer()->getDrawnVertices());
     }
     const double frames = static_cast<double>(state.iterations());
     const double meanMs = totalMs / frames;

@@ -5,6 +5,10 @@
 //
 // The frame is small (320 x 480 pixels showing the 640 x 960 design box) so that llvmpipe's fill
 // time, which a phone's GPU would not pay on the CPU, does not dominate the numbers.
+//
+// Every frame ends with glFinish: swapping a pbuffer does nothing, and without a finish llvmpipe
+// queues many frames and rasterizes them all inside one later draw call, which would make single
+// frames look cheap and charge the work to whichever frame fills its queue.
 #include "engine/2d/Director.h"
 #include "engine/2d/DirectorRendering.h"
 #include "engine/2d/Scene.h"
@@ -19,6 +23,7 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -100,6 +105,11 @@ public:
                                 8.0f + static_cast<float>(i / 40) * 19.0f);
             scene_->addChild(sprite);
         }
+        engine::DirectorRendering* rendering = rendering_.get();
+        director->setDrawHook([rendering] {
+            rendering->drawFrame();
+            glFinish();
+        });
         director->runWithScene(scene_.get());
         // On stage, and one frame drawn so that programs and buffers exist.
         director->mainLoop();
@@ -138,7 +148,8 @@ void reportFrame(benchmark::State& state, Arrangement arrangement, const engine:
 }
 
 // Building and submitting a frame: the scene's visit (quad commands) and render() (sorting,
-// batching, GL calls). The GPU's work is finished outside the timing, so each frame starts idle.
+// batching, GL calls; llvmpipe transforms and bins the triangles inside the draw calls). The
+// rasterizing is finished outside the timing, so each frame starts with the GPU idle.
 void BM_BuildAndSubmitFrame(benchmark::State& state, Arrangement arrangement) {
     SpriteStage stage(arrangement);
     if (!stage.isReady()) {
@@ -163,7 +174,7 @@ void BM_BuildAndSubmitFrame(benchmark::State& state, Arrangement arrangement) {
         renderTime += rendered - visited;
 
         state.PauseTiming();
-        stage.view()->swapBuffers();
+        glFinish();
         state.ResumeTiming();
     }
     reportFrame(state, arrangement, renderer);
@@ -175,7 +186,7 @@ BENCHMARK_CAPTURE(BM_BuildAndSubmitFrame, grouped, Arrangement::Grouped)->Unit(b
 BENCHMARK_CAPTURE(BM_BuildAndSubmitFrame, interleaved, Arrangement::Interleaved)
     ->Unit(benchmark::kMicrosecond);
 
-// The whole Director frame: scheduler, visit, render, the swap (which waits for the GPU) and the
+// The whole Director frame: scheduler, visit, render, the GPU's work (finished) and the
 // autorelease pool.
 void BM_DirectorFrame(benchmark::State& state, Arrangement arrangement) {
     SpriteStage stage(arrangement);

@@ -21,12 +21,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
+    // An empty script plays the default one, the main road.
     int runPlayer(const std::string& script, const std::string& size) {
-        const fs::path scriptPath = folder_ / "test.script";
-        std::ofstream(scriptPath) << script;
-        const std::string command = std::string(PLAYER_BINARY) + " --size " + size + " --out " +
-                                    (folder_ / "out").string() + " --script " + scriptPath.string() + " > " +
-                                    (folder_ / "player.log").string() + " 2>&1";
+        std::string command =
+            std::string(PLAYER_BINARY) + " --size " + size + " --out " + (folder_ / "out").string();
+        if (!script.empty()) {
+            const fs::path scriptPath = folder_ / "test.script";
+            std::ofstream(scriptPath) << script;
+            command += " --script " + scriptPath.string();
+        }
+        command += " > " + (folder_ / "player.log").string() + " 2>&1";
         return std::system(command.c_str());
     }
 
@@ -57,6 +61,23 @@ TEST_F(PlayerRunTest, AFaultyScriptStopsBeforeTheGameStarts) {
     EXPECT_NE(runPlayer("wait 1\nfly away\n", "360x640"), 0);
     EXPECT_NE(read(folder_ / "player.log").find("line 2: unknown command 'fly'"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));
+}
+
+TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheGuestChoiceToTheMapAndBack) {
+    ASSERT_EQ(runPlayer("", "360x640"), 0) << read(folder_ / "player.log");
+    const std::string log = read(folder_ / "out" / "scenes.log");
+    std::size_t at = 0;
+    for (const char* scene : {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene",
+                              "MapScene", "MapScene", "ReceptionScene"}) {
+        at = log.find(scene, at);
+        ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
+        ++at;
+    }
+    int shots = 0;
+    for (const auto& item : fs::directory_iterator(folder_ / "out")) {
+        shots += item.path().extension() == ".png";
+    }
+    EXPECT_GE(shots, 5);
 }
 
 } // namespace
