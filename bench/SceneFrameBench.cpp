@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,9 +35,10 @@ constexpr int kFrameHeight = 480;
 constexpr double kWarmUpSeconds = 8.0;
 
 GameBenchSession* session = nullptr;
-// The scene type on stage now, so repeated runs of one benchmark keep their scene.
+// The scene on stage (the launch runs the home scene) and whether its entry has played out, so
+// that repeated runs of one benchmark keep their scene.
 int sceneOnStage = GameController::kHomeScene;
-bool homeWarm = false;
+bool stageWarm = false;
 // The first build of each scene type in this process, which reads its files.
 std::map<int, double> firstBuildMs;
 
@@ -52,24 +54,25 @@ engine::Scene* buildScene(int type) {
     return scene;
 }
 
-// Puts the scene of the type on stage and lets its entry play out, unless it is there already.
+// Puts the scene of the type on stage and lets its entry play out, unless that is done already.
 bool bringOnStage(int type) {
-    if (type == sceneOnStage && (type != GameController::kHomeScene || homeWarm)) {
-        return session->director()->getRunningScene() != nullptr;
-    }
     if (type != sceneOnStage) {
         if (!session->replaceWith(buildScene(type))) {
             return false;
         }
         sceneOnStage = type;
+        stageWarm = false;
     }
-    homeWarm = homeWarm || type == GameController::kHomeScene;
-    session->seconds(kWarmUpSeconds);
+    if (!stageWarm) {
+        session->seconds(kWarmUpSeconds);
+        stageWarm = true;
+    }
     return true;
 }
 
 // The time to build the scene: its factory, as GameController runs it at a scene change. The
-// scene is dropped again, as a frame's end would drop it.
+// scene is dropped again, as a frame's end would drop it; scenes that purge unused textures when
+// they go therefore load their pictures again at every build, as they do in the game.
 void BM_BuildScene(benchmark::State& state, SceneRow row) {
     engine::Scene* probe = buildScene(row.type);
     if (probe == nullptr) {
@@ -84,10 +87,11 @@ void BM_BuildScene(benchmark::State& state, SceneRow row) {
         engine::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
     }
-    state.counters["first_build_ms"] = firstBuildMs[row.type];
     if (row.type == GameController::kHomeScene) {
-        // The home scene's cold build is part of the launch.
+        // The launch built the home scene first, so its cold build is part of the launch.
         state.counters["launch_ms"] = session->launchMs();
+    } else {
+        state.counters["first_build_ms"] = firstBuildMs[row.type];
     }
 }
 
@@ -142,7 +146,8 @@ int main(int argc, char** argv) {
     for (const SceneRow& row : gamebench::kScenes) {
         benchmark::RegisterBenchmark((std::string("BM_SceneFrame/") + row.name).c_str(), BM_SceneFrame, row)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(2.0);
+            ->MinTime(2.0)
+            ->UseRealTime();
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

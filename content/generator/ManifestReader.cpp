@@ -1,6 +1,7 @@
 #include "content/generator/ManifestReader.h"
 
 #include "content/generator/AssetTree.h"
+#include "engine/base/FileUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,18 +47,6 @@ const Json& required(const Json& object, const char* key) {
     return *it;
 }
 
-std::string lowerExtension(const std::string& path) {
-    const auto dot = path.rfind('.');
-    const auto slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return {};
-    }
-    std::string extension = path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
-
 // A relative path under one of the top folders, with one of the extensions (any when none given).
 std::string checkPath(const Json& value, std::initializer_list<const char*> extensions) {
     if (!value.is_string() || value.get<std::string>().empty()) {
@@ -86,7 +75,7 @@ std::string checkPath(const Json& value, std::initializer_list<const char*> exte
         fail("path \"" + path + "\" names a top folder, not a file in it");
     }
     if (extensions.size() > 0) {
-        const std::string extension = lowerExtension(path);
+        const std::string extension = engine::FileUtils::getFileExtension(path);
         const bool ok = std::any_of(extensions.begin(), extensions.end(), [&](const char* allowed) {
             std::string lower(allowed);
             std::transform(lower.begin(), lower.end(), lower.begin(),

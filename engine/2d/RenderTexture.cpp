@@ -1,6 +1,7 @@
 #include "engine/2d/RenderTexture.h"
 
 #include "engine/2d/Director.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLCheck.h"
@@ -26,34 +27,6 @@ constexpr float kFarPlane = 1024.0f;
 // First in its queue: clears and the texture's own drawing come before whatever shares the queue.
 constexpr float kFirst = std::numeric_limits<float>::lowest();
 constexpr float kLast = std::numeric_limits<float>::max();
-
-bool hasGLExtension(const char* name) {
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions == nullptr) {
-        return false;
-    }
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensions, name); at != nullptr; at = std::strstr(at + 1, name)) {
-        const bool startsWord = at == extensions || at[-1] == ' ';
-        const bool endsWord = at[length] == ' ' || at[length] == '\0';
-        if (startsWord && endsWord) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string lowerExtension(const std::string& path) {
-    const size_t dot = path.find_last_of('.');
-    const size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return {};
-    }
-    std::string extension = path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
 
 } // namespace
 
@@ -106,7 +79,8 @@ bool RenderTexture::initWithSize(int width, int height, bool withDepthStencil) {
         Log::error(kTag, "a render texture needs a current GL context");
         return false;
     }
-    if (withDepthStencil && !hasGLExtension("GL_OES_packed_depth_stencil")) {
+    if (withDepthStencil && !hasExtensionInList(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
+                                                "GL_OES_packed_depth_stencil")) {
         Log::error(kTag, "packed depth-stencil (GL_OES_packed_depth_stencil) is not supported");
         return false;
     }
@@ -407,7 +381,7 @@ bool RenderTexture::saveToFile(const std::string& path, ImageFormat format) cons
 }
 
 bool RenderTexture::saveToFile(const std::string& path) const {
-    const std::string extension = lowerExtension(path);
+    const std::string extension = FileUtils::getFileExtension(path);
     const bool jpeg = extension == ".jpg" || extension == ".jpeg";
     return saveToFile(path, jpeg ? ImageFormat::JPEG : ImageFormat::PNG);
 }

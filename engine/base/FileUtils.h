@@ -16,6 +16,9 @@ public:
     // The process-wide instance; it is never destroyed, so late users at exit are safe.
     static FileUtils* getInstance();
 
+    // The name's extension in lower case with its dot (".jpg"), or "" when it has none.
+    static std::string getFileExtension(const std::string& path);
+
     FileUtils();
     FileUtils(const FileUtils&) = delete;
     FileUtils& operator=(const FileUtils&) = delete;

@@ -1,6 +1,7 @@
 #include "engine/renderer/EglView.h"
 
 #include "engine/base/Log.h"
+#include "engine/renderer/GLCheck.h"
 #include "engine/renderer/Image.h"
 
 #include <EGL/eglext.h>
@@ -18,21 +19,6 @@ constexpr const char* kTag = "EglView";
 EGLDisplay sharedDisplay = EGL_NO_DISPLAY;
 int sharedDisplayUsers = 0;
 
-bool hasExtension(const char* extensions, const char* name) {
-    if (extensions == nullptr) {
-        return false;
-    }
-    const size_t length = std::strlen(name);
-    for (const char* at = std::strstr(extensions, name); at != nullptr; at = std::strstr(at + 1, name)) {
-        const bool startsWord = at == extensions || at[-1] == ' ';
-        const bool endsWord = at[length] == ' ' || at[length] == '\0';
-        if (startsWord && endsWord) {
-            return true;
-        }
-    }
-    return false;
-}
-
 EGLDisplay acquireDisplay() {
     if (sharedDisplay != EGL_NO_DISPLAY) {
         ++sharedDisplayUsers;
@@ -40,7 +26,7 @@ EGLDisplay acquireDisplay() {
     }
     EGLDisplay display = EGL_NO_DISPLAY;
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+    if (hasExtensionInList(clientExtensions, "EGL_MESA_platform_surfaceless")) {
         display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     }
     EGLint major = 0;

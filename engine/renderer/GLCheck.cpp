@@ -4,6 +4,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -29,6 +30,21 @@ bool checkGLError(std::string_view where, std::source_location location) {
                    place.c_str(), location.function_name(), static_cast<int>(location.line()));
     }
     return found;
+}
+
+bool hasExtensionInList(const char* extensions, const char* name) {
+    if (extensions == nullptr) {
+        return false;
+    }
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(extensions, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        const bool startsWord = at == extensions || at[-1] == ' ';
+        const bool endsWord = at[length] == ' ' || at[length] == '\0';
+        if (startsWord && endsWord) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace engine

@@ -10,4 +10,7 @@ namespace engine {
 bool checkGLError(std::string_view where = {},
                   std::source_location location = std::source_location::current());
 
+// Whether a space-separated extension list (GL's or EGL's) holds the name as a whole word.
+bool hasExtensionInList(const char* extensions, const char* name);
+
 } // namespace engine

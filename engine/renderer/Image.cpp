@@ -124,18 +124,6 @@ bool encodeJpegBytes(JpegEncodeContext& context, const uint8_t* rgba, int width,
     return true;
 }
 
-std::string lowerExtension(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return {};
-    }
-    std::string extension = path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
-
 } // namespace
 
 void Image::reset() {
@@ -292,7 +280,7 @@ std::vector<uint8_t> Image::encodeJpeg(int quality) const {
 }
 
 bool Image::saveToFile(const std::string& path) const {
-    const std::string extension = lowerExtension(path);
+    const std::string extension = FileUtils::getFileExtension(path);
     if (extension == ".png") {
         return saveToPng(path);
     }
