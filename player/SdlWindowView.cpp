@@ -4,6 +4,7 @@
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/Touch.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/FramebufferReadback.h"
 
 #include <SDL.h>
 
@@ -71,6 +72,10 @@ void SdlWindowView::swapBuffers() {
     if (window_) {
         SDL_GL_SwapWindow(window_);
     }
+}
+
+bool SdlWindowView::readPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) const {
+    return context_ != nullptr && readCurrentFramebuffer(x, y, width, height, rgba);
 }
 
 bool SdlWindowView::pumpEvents() {

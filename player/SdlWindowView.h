@@ -16,6 +16,7 @@ public:
     bool isOpenGLReady() const override { return context_ != nullptr; }
     void makeCurrent() override;
     void swapBuffers() override;
+    bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>& rgba) const override;
 
     // Hands the window's input to the engine's input queue; false once the window was closed.
     bool pumpEvents();

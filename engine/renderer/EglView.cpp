@@ -1,6 +1,7 @@
 #include "engine/renderer/EglView.h"
 
 #include "engine/base/Log.h"
+#include "engine/renderer/FramebufferReadback.h"
 #include "engine/renderer/GLCheck.h"
 #include "engine/renderer/Image.h"
 
@@ -227,24 +228,7 @@ bool EglView::readPixels(int x, int y, int width, int height, std::vector<uint8_
         Log::error(kTag, "readPixels needs this view's context current");
         return false;
     }
-    if (!Log::check(width > 0 && height > 0, "read-back size must be positive")) {
-        return false;
-    }
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> bottomUp(rowBytes * height);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    if (glGetError() != GL_NO_ERROR) {
-        Log::error(kTag, "glReadPixels failed");
-        return false;
-    }
-    // GL's first row is the bottom one; callers get the top row first.
-    rgba.resize(bottomUp.size());
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(rgba.data() + static_cast<size_t>(row) * rowBytes,
-                    bottomUp.data() + static_cast<size_t>(height - 1 - row) * rowBytes, rowBytes);
-    }
-    return true;
+    return readCurrentFramebuffer(x, y, width, height, rgba);
 }
 
 bool EglView::readPixelsToImage(Image& image) const {
