@@ -198,6 +198,9 @@ void EglView::makeCurrent() {
 void EglView::swapBuffers() {
     if (isOpenGLReady()) {
         eglSwapBuffers(display_, surface_);
+        // A pbuffer swap presents nothing, so without this the driver queues frames and
+        // rasterises dozens of them inside some later call.
+        glFinish();
     }
 }
 
