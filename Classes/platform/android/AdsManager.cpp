@@ -10,10 +10,18 @@ AdsManager* AdsManager::getInstance() {
     if (!m_pInstance) {
         m_pInstance = new AdsManager();
     }
+    // The bridges' event slots hold one listener each; take them back if another let them go.
+    if (!BannerAds::getInstance()->onLoaded || !InterstitialAds::getInstance()->onLoaded) {
+        m_pInstance->listenToBridges();
+    }
     return m_pInstance;
 }
 
 AdsManager::AdsManager() {
+    listenToBridges();
+}
+
+void AdsManager::listenToBridges() {
     BannerAds* banner = BannerAds::getInstance();
     banner->onLoaded.set([this] { adsLoaded(kAdsBanner); });
     banner->onLoadFailed.set([this](std::string message) { adsLoadFailed(message, kAdsBanner); });

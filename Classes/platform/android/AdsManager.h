@@ -59,6 +59,7 @@ protected:
 
 private:
     AdsManager();
+    void listenToBridges();
     ~AdsManager() override = default;
 
     int fullScreenCount_ = 0;

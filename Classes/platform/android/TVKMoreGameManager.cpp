@@ -13,13 +13,12 @@ TVKMoreGameManager* TVKMoreGameManager::getInstance() {
     if (!m_pInstance) {
         m_pInstance = new TVKMoreGameManager();
     }
-    // The bridge's notice goes to whichever manager is current when it comes.
-    static const bool listening = [] {
+    // The bridge's notice goes to whichever manager is current when it comes. The slot holds one
+    // listener; take it back if another let it go.
+    if (!MoreGamesJNI::getInstance()->onDownloadImagesFinished) {
         MoreGamesJNI::getInstance()->onDownloadImagesFinished.set(
             [] { TVKMoreGameManager::getInstance()->onDownloadImagesFinished(); });
-        return true;
-    }();
-    (void)listening;
+    }
     return m_pInstance;
 }
 
