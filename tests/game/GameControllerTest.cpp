@@ -99,7 +99,10 @@ TEST_F(GameControllerTest, WithoutExitAnimationTheLoadingStartsInTheSameCall) {
     // The old scene stays on stage, locked, until the next frame.
     EXPECT_TRUE(running("kBathScene"));
     frames(1);
-    EXPECT_NE(dynamic_cast<TransitionScene*>(director->getRunningScene()), nullptr);
+    auto* fade = dynamic_cast<TransitionScene*>(director->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.0f);
+    EXPECT_NE(dynamic_cast<LoadingScene*>(fade->getInScene()), nullptr);
     EXPECT_TRUE(framesUntil([&] { return dynamic_cast<LoadingScene*>(director->getRunningScene()); }, 1.0));
     EXPECT_EQ(builds[Type::kSpaScene], 0);
 }

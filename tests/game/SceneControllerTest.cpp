@@ -1,10 +1,14 @@
 #include "GameCoreFixture.h"
 
+#include "Classes/LoadingLayer.h"
 #include "Classes/LoadingLayerBase.h"
 #include "Classes/LoadingScene.h"
 #include "Classes/SceneController.h"
 #include "Classes/platform/android/AdsManager.h"
 #include "engine/2d/TransitionFade.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/renderer/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +136,69 @@ TEST_F(SceneControllerTest, WithoutANextSceneTheLoadingScenePopsItself) {
     EXPECT_TRUE(framesUntil([&] { return runningName() == "game"; }, 3.0));
     EXPECT_EQ(director->getSceneStackSize(), 1u);
     EXPECT_EQ(journal.back(), "game entered");
+}
+
+TEST_F(SceneControllerTest, TheLoadingLayerShowsTheCurtainInTheMiddleAndPlaysInWhileOnStage) {
+    director->runWithScene(makeScene("game"));
+    frames(1);
+    LoadingLayer* layer = LoadingLayer::createWithType(Type::kMapScene);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(LoadingLayerBase::_adInstance.get(), layer);
+    auto* curtain = dynamic_cast<Armature*>(layer->getChildByTag(0xFADEFAAE));
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_EQ(layer->getArmature(), curtain);
+    EXPECT_EQ(curtain->getLocalZOrder(), 0);
+    EXPECT_EQ(curtain->getPosition(), Vec2(320, 480));
+    EXPECT_EQ(curtain->getAnimation()->getCurrentMovementID(), "") << "nothing plays off stage";
+
+    controller()->pushScene(controller()->getLoadingScene(layer));
+    frames(1);
+    ASSERT_EQ(layer->getParent(), director->getRunningScene());
+    EXPECT_EQ(curtain->getAnimation()->getCurrentMovementID(), "in");
+    EXPECT_TRUE(ArmatureDataManager::getInstance()->isArmatureFileCached(GameController::kCurtainFile));
+
+    EXPECT_TRUE(framesUntil([&] { return runningName() == "game"; }, 3.0));
+    EXPECT_FALSE(ArmatureDataManager::getInstance()->isArmatureFileCached(GameController::kCurtainFile))
+        << "leaving the stage drops the curtain's data";
+}
+
+TEST_F(SceneControllerTest, PushLoaingFadesWhiteForHalfASecondIntoALoadingScene) {
+    director->runWithScene(makeScene("game"));
+    frames(1);
+    LoadingLayerBase* layer = LoadingLayerBase::create();
+    controller()->pushLoaing(layer);
+    frames(1);
+    auto* fade = dynamic_cast<TransitionFade*>(director->getRunningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+    EXPECT_TRUE(fade->getFadeColor() == Color3B::WHITE);
+    auto* loading = dynamic_cast<LoadingScene*>(fade->getInScene());
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(layer->getParent(), loading);
+    EXPECT_EQ(director->getSceneStackSize(), 2u);
+    EXPECT_TRUE(controller()->isChecking());
+}
+
+TEST_F(SceneControllerTest, TexturesLoadedByTheLoadingSceneHoldTheHandOverUntilTheLastArrives) {
+    writePicture("ui/a.png", 4, 4, Color4B::RED);
+    writePicture("ui/b.png", 4, 4, Color4B::BLUE);
+    RefPtr<LoadingScene> scene(LoadingScene::create());
+    EXPECT_TRUE(controller()->isResourcesLoaded()) << "a new loading scene counts as loaded";
+    scene->loadRes("ui/a.png");
+    scene->loadRes("ui/b.png");
+    EXPECT_TRUE(scene->isTextureLoadingStarted());
+    EXPECT_EQ(scene->getLoadsRequested(), 2);
+    EXPECT_EQ(scene->getLoadsFinished(), 0);
+    EXPECT_FALSE(controller()->isResourcesLoaded());
+    TextureCache::getInstance()->waitForAsyncDecodes();
+    EXPECT_TRUE(framesUntil([&] { return scene->getLoadsFinished() == 2; }, 1.0));
+    EXPECT_TRUE(controller()->isResourcesLoaded());
+    // Only the first request marks the resources as loading.
+    scene->loadRes("ui/a.png");
+    EXPECT_EQ(scene->getLoadsRequested(), 3);
+    EXPECT_TRUE(controller()->isResourcesLoaded());
+    TextureCache::getInstance()->waitForAsyncDecodes();
+    EXPECT_TRUE(framesUntil([&] { return scene->getLoadsFinished() == 3; }, 1.0));
 }
 
 TEST_F(SceneControllerTest, ALoadingLayerWithAParentIsNotAddedAgain) {

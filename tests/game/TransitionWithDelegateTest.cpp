@@ -117,7 +117,8 @@ TEST_F(TransitionWithDelegateTest, TheCurtainEndsOnlyWhenOutCompletes) {
     ASSERT_NE(transition, nullptr);
     auto* curtain = dynamic_cast<Armature*>(transition->getChildByTag(GameController::kCurtainTag));
     ASSERT_NE(curtain, nullptr);
-    EXPECT_EQ(curtain->getLocalZOrder(), GameController::kCurtainZOrder);
+    EXPECT_EQ(curtain->getLocalZOrder(), 65534);
+    EXPECT_EQ(curtain->getPosition(), Vec2(320, 480));
     EXPECT_EQ(curtain->getAnimation()->getCurrentMovementID(), "closed");
     EXPECT_EQ(effectsPlayed(), std::vector<std::string>{GameController::kCurtainCloseSound});
 
