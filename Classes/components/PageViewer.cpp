@@ -176,6 +176,11 @@ void PageViewer::handleReleaseLogic(Touch* touch, bool turn) {
     if (pages_.empty()) {
         return;
     }
+    // setPage may name a page beyond the last until the next draw clamps it.
+    if (!Log::check(currentPage_ >= 0 && currentPage_ < getPageCount(),
+                    "PageViewer::handleReleaseLogic: current page out of range")) {
+        return;
+    }
     const float x = pages_[currentPage_]->getPositionX();
     const float threshold = getContentSize().width / 10.0f;
     const int last = getPageCount() - 1;
@@ -263,7 +268,8 @@ void PageViewer::onTouchEnded(Touch* touch, Event*) {
     if (item != nullptr) {
         // Restored even without a delegate, so an item never stays dimmed.
         item->setOpacity(255);
-        if (itemClickDelegate_) {
+        if (itemClickDelegate_ && Log::check(currentPage_ >= 0 && currentPage_ < getPageCount(),
+                                             "PageViewer: current page out of range at release")) {
             const auto& list = pageItems_[currentPage_];
             const auto found = std::find_if(
                 list.begin(), list.end(), [item](const RefPtr<Node>& entry) { return entry.get() == item; });

@@ -312,4 +312,29 @@ TEST_F(PageViewerTest, HiddenViewerTakesNoTouch) {
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(PageViewerTest, ReleaseBeforeTheDrawAfterSetPageBeyondTheLastIsSafe) {
+    addPages(3);
+    LogCapture log;
+    // A press on the item of page 1, then a page beyond the last named before any draw.
+    down({320, 195});
+    EXPECT_EQ(items[0]->getOpacity(), 127);
+    viewer->setPage(7);
+    up({320, 195});
+    EXPECT_EQ(items[0]->getOpacity(), 255);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_TRUE(log.contains("out of range"));
+    // A swipe released before the draw as well.
+    log.clear();
+    viewer->setPage(9);
+    down({60, 260});
+    move({50, 260});
+    up({50, 260});
+    EXPECT_TRUE(log.contains("out of range"));
+    EXPECT_TRUE(pageChanges.empty());
+    // The draw then settles on the last page.
+    frames(1);
+    EXPECT_EQ(viewer->getCurPageIndex(), 2);
+    EXPECT_FLOAT_EQ(pageX(3), 0.0f);
+}
+
 } // namespace
