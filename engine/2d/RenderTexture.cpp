@@ -10,8 +10,6 @@
 
 #include <GLES2/gl2ext.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <limits>
 #include <memory>

@@ -4,7 +4,6 @@
 #include "engine/base/Log.h"
 
 #include <algorithm>
-#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
