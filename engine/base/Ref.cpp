@@ -5,7 +5,11 @@
 
 namespace engine {
 
-Ref::~Ref() = default;
+Ref::~Ref() {
+    if (alive_) {
+        *alive_ = false;
+    }
+}
 
 void Ref::retain() {
     ++referenceCount_;
@@ -23,6 +27,13 @@ void Ref::release() {
 Ref* Ref::autorelease() {
     AutoreleasePool::getInstance().addObject(this);
     return this;
+}
+
+std::shared_ptr<const bool> Ref::aliveFlag() const {
+    if (!alive_) {
+        alive_ = std::make_shared<bool>(true);
+    }
+    return alive_;
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace engine {
 
 // Reference-counted base of every engine object shared between owners.
@@ -7,10 +9,8 @@ namespace engine {
 // deletes the object at zero; `autorelease()` hands one reference to the AutoreleasePool, which
 // drops it at the end of the current frame.
 //
-// Two-step creation convention for subclasses:
-//     static T* create(args) { auto* t = new T; if (!t->init(args)) { delete t; return nullptr; }
-//                              t->autorelease(); return t; }
-// so `create` gives an object that dies at frame end unless someone retains it.
+// Objects are made with `engine::create<T>(args...)` (Create.h): allocate, `init(args...)`,
+// autorelease, or null when init fails. `WeakRef<T>` answers "is it still alive?" without owning.
 class Ref {
 public:
     Ref(const Ref&) = delete;
@@ -23,11 +23,16 @@ public:
     Ref* autorelease();
     unsigned int getReferenceCount() const { return referenceCount_; }
 
+    // The flag weak references share: true until this object is destroyed. Made on first request,
+    // so objects nobody watches pay for one empty pointer only.
+    std::shared_ptr<const bool> aliveFlag() const;
+
 protected:
     Ref() = default;
 
 private:
     unsigned int referenceCount_ = 1;
+    mutable std::shared_ptr<bool> alive_;
 };
 
 } // namespace engine

@@ -17,6 +17,13 @@ public:
     template <class U> RefPtr(const RefPtr<U>& other) : object_(other.get()) { retainObject(); }
     ~RefPtr() { releaseObject(); }
 
+    // Takes over the reference a freshly made object starts with (`new T`), without retaining.
+    static RefPtr adopt(T* object) {
+        RefPtr held;
+        held.object_ = object;
+        return held;
+    }
+
     RefPtr& operator=(const RefPtr& other) {
         reset(other.object_);
         return *this;
@@ -45,6 +52,9 @@ public:
         releaseObject();
         object_ = object;
     }
+
+    // Gives up the held reference to the caller without releasing it.
+    T* detach() { return std::exchange(object_, nullptr); }
 
     T* get() const { return object_; }
     T* operator->() const { return object_; }
