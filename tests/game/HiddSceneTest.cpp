@@ -472,6 +472,24 @@ TEST_F(HiddScenePanelTest, APanelOfFewerThanNineItemsEndsAfterAllOfThemAreFound)
     EXPECT_NE(game->getDoneDialog(), nullptr);
 }
 
+TEST_F(HiddScenePanelTest, AnItemWhosePictureCannotBeReadIsLeftOutOfTheGame) {
+    writePanel(3);
+    // Found at the root before the pack: a picture that does not decode.
+    writeFile(name(HiddScene::kRestPicturePattern, 2), "not a picture");
+    engine::LogCapture log;
+    HiddScene* game = startGame();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(log.contains("item 2 has no picture"));
+    EXPECT_EQ(copyOf(game, 2), nullptr);
+    std::vector<int> order = game->getSearchOrder();
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, (std::vector<int>{1, 3})) << "never a target nobody can drag";
+    seconds(1.2);
+    findShownTarget(game);
+    findShownTarget(game);
+    EXPECT_EQ(progress(game), 100.0f);
+}
+
 TEST_F(HiddScenePanelTest, APanelWithoutItemsShowsNoTargetAndNeverNags) {
     writePanel(0);
     engine::LogCapture log;
