@@ -10,6 +10,8 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Layout.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -29,7 +31,12 @@ protected:
     void SetUp() override {
         SceneStage::SetUp();
         useContentPack();
+        skipDrawing();
     }
+
+    // Pictures still load on the GL context; nothing here reads pixels, and the games run for
+    // minutes of game time.
+    void skipDrawing() { director->setDrawHook(nullptr); }
 
     static void useContentPack() {
         engine::FileUtils::getInstance()->setAssetRoot(ContentPackPaths::kAssetRoot);
@@ -114,24 +121,17 @@ protected:
     }
     long clockSeconds() const { return static_cast<long>(director->getClock().now().seconds); }
 
-    std::size_t nagsSince(std::size_t mark) {
+    // How many of the sounds played since the mark are one of the lines.
+    template <std::size_t N>
+    std::size_t playedSince(std::size_t mark, const std::array<const char*, N>& lines) {
         std::size_t count = 0;
         for (const std::string& path : soundsSince(mark)) {
-            for (const char* line : HiddScene::kNagLines) {
-                count += path == line;
-            }
+            count += static_cast<std::size_t>(std::count(lines.begin(), lines.end(), path));
         }
         return count;
     }
-    std::size_t rightLinesSince(std::size_t mark) {
-        std::size_t count = 0;
-        for (const std::string& path : soundsSince(mark)) {
-            for (const char* line : HiddScene::kRightLines) {
-                count += path == line;
-            }
-        }
-        return count;
-    }
+    std::size_t nagsSince(std::size_t mark) { return playedSince(mark, HiddScene::kNagLines); }
+    std::size_t rightLinesSince(std::size_t mark) { return playedSince(mark, HiddScene::kRightLines); }
 };
 
 } // namespace hiddtest
