@@ -14,6 +14,7 @@
 #include "Classes/GameController.h"
 #include "Classes/LoadingLayerBase.h"
 #include "Classes/SceneController.h"
+#include "Classes/SceneRegistry.h"
 #include "Classes/platform/android/BannerVisibiltyService.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/DirectorRendering.h"
@@ -37,7 +38,8 @@
 
 namespace gamebench {
 
-// The scenes a benchmark covers, in order. A scene whose class is written joins with one row.
+// The scenes a benchmark covers, in order. A scene whose class is written joins with one row; a
+// scene that no row of the scene table leads to has the type kNone and is built by its class name.
 struct SceneRow {
     GameController::SceneType type;
     const char* name;
@@ -46,7 +48,17 @@ inline constexpr SceneRow kScenes[] = {
     {GameController::kHomeScene, "HomeScene"},
     {GameController::kReceptionScene, "ReceptionScene"},
     {GameController::kMapScene, "MapScene"},
+    {GameController::kNone, "HiddScene"},
 };
+
+// The row's scene, built as the game builds it: by the scene table's factory for its type, or by
+// its class name (as the player's --scene does) when it has no type.
+inline engine::Scene* buildRowScene(const SceneRow& row) {
+    if (row.type == GameController::kNone) {
+        return SceneRegistry::getInstance()->create(row.name);
+    }
+    return GameController::getInstance()->getSceneById(row.type);
+}
 
 inline constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 

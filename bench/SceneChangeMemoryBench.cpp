@@ -191,9 +191,9 @@ Snapshot snapshot() {
     return s;
 }
 
-// Builds the scene of the type, puts it on stage and lets it run; false when it could not.
-bool visit(GameController::SceneType type) {
-    if (!session->replaceWith(GameController::getInstance()->getSceneById(type))) {
+// Builds the row's scene, puts it on stage and lets it run; false when it could not.
+bool visit(const SceneRow& row) {
+    if (!session->replaceWith(gamebench::buildRowScene(row))) {
         return false;
     }
     session->seconds(kSecondsOnStage);
@@ -201,7 +201,7 @@ bool visit(GameController::SceneType type) {
 }
 
 bool roundTrip(const SceneRow& first, const SceneRow& second) {
-    return visit(first.type) && visit(second.type);
+    return visit(first) && visit(second);
 }
 
 // One iteration is one round trip first -> second -> first... ending on the second scene.

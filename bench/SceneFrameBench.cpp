@@ -46,21 +46,21 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-engine::Scene* buildScene(int type) {
+engine::Scene* buildScene(const SceneRow& row) {
     const auto start = std::chrono::steady_clock::now();
-    engine::Scene* scene = GameController::getInstance()->getSceneById(type);
+    engine::Scene* scene = gamebench::buildRowScene(row);
     const double ms = millisecondsSince(start);
-    firstBuildMs.emplace(type, ms);
+    firstBuildMs.emplace(row.type, ms);
     return scene;
 }
 
 // Puts the scene of the type on stage and lets its entry play out, unless that is done already.
-bool bringOnStage(int type) {
-    if (type != sceneOnStage) {
-        if (!session->replaceWith(buildScene(type))) {
+bool bringOnStage(const SceneRow& row) {
+    if (row.type != sceneOnStage) {
+        if (!session->replaceWith(buildScene(row))) {
             return false;
         }
-        sceneOnStage = type;
+        sceneOnStage = row.type;
         stageWarm = false;
     }
     if (!stageWarm) {
@@ -74,14 +74,14 @@ bool bringOnStage(int type) {
 // scene is dropped again, as a frame's end would drop it; scenes that purge unused textures when
 // they go therefore load their pictures again at every build, as they do in the game.
 void BM_BuildScene(benchmark::State& state, SceneRow row) {
-    engine::Scene* probe = buildScene(row.type);
+    engine::Scene* probe = buildScene(row);
     if (probe == nullptr) {
         state.SkipWithError("the scene could not be built");
         return;
     }
     engine::AutoreleasePool::getInstance().clear();
     for (auto _ : state) {
-        engine::Scene* scene = GameController::getInstance()->getSceneById(row.type);
+        engine::Scene* scene = gamebench::buildRowScene(row);
         benchmark::DoNotOptimize(scene);
         state.PauseTiming();
         engine::AutoreleasePool::getInstance().clear();
@@ -98,7 +98,7 @@ void BM_BuildScene(benchmark::State& state, SceneRow row) {
 // Whole Director frames with the scene running: input, scheduler, actions and armatures, visit,
 // render, the GPU's work (finished each frame) and the autorelease pool.
 void BM_SceneFrame(benchmark::State& state, SceneRow row) {
-    if (!bringOnStage(row.type)) {
+    if (!bringOnStage(row)) {
         state.SkipWithError("the scene could not be put on stage");
         return;
     }

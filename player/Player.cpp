@@ -2,6 +2,8 @@
 
 #include "player/SdlWindowView.h"
 
+#include "Classes/SceneRegistry.h"
+
 #include "engine/2d/Application.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/DirectorRendering.h"
@@ -138,6 +140,10 @@ void Player::logSceneChange() {
 int Player::play(Application& app, const PlayerScript& script) {
     if (!app.onLaunch()) {
         Log::error("player", "the game did not launch");
+        return 1;
+    }
+    if (!options_.startScene.empty() && !SceneRegistry::getInstance()->start(options_.startScene)) {
+        Log::error("player", "the scene " + options_.startScene + " could not be started");
         return 1;
     }
     frame();

@@ -24,6 +24,8 @@ public:
         int frameHeight = 1280;
         std::filesystem::path outDir = "out";
         bool window = false;
+        // A scene class to start in place of the home scene once the game has launched.
+        std::string startScene;
     };
 
     explicit Player(Options options);

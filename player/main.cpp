@@ -3,6 +3,7 @@
 #include "player/PlayerScript.h"
 
 #include "Classes/GameApp.h"
+#include "Classes/SceneRegistry.h"
 #include "java/host/JavaHost.h"
 
 #include "engine/base/FileUtils.h"
@@ -11,20 +12,28 @@
 
 #include "PlayerPaths.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 namespace {
 
+// Every run draws the same random numbers unless told otherwise.
+constexpr long kDefaultSeed = 1;
+
 void printUsage() {
     std::puts("usage: player [--size WIDTHxHEIGHT] [--out DIR] [--script FILE] [--assets DIR] [--window]\n"
+              "              [--scene CLASS] [--seed N]\n"
               "  --size    frame size in pixels (default 720x1280)\n"
               "  --out     folder for screenshots, the scene log and saved pictures (default out)\n"
               "  --script  the script to play (default: the main road)\n"
               "  --assets  the asset root (default: this build's content pack)\n"
-              "  --window  open a window: the mouse is a finger, Escape the back key");
+              "  --window  open a window: the mouse is a finger, Escape the back key\n"
+              "  --scene   start in the scene of that class (e.g. HiddScene) instead of the home scene\n"
+              "  --seed    seed the game's random generator (lrand48) with N (default 1)");
 }
 
 } // namespace
@@ -33,6 +42,7 @@ int main(int argc, char** argv) {
     Player::Options options;
     std::string scriptPath = PlayerPaths::kDefaultScript;
     std::string assetRoot = PlayerPaths::kAssetRoot;
+    long seed = kDefaultSeed;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -48,6 +58,23 @@ int main(int argc, char** argv) {
             scriptPath = argv[++i];
         } else if (arg == "--assets" && hasValue) {
             assetRoot = argv[++i];
+        } else if (arg == "--scene" && hasValue) {
+            options.startScene = argv[++i];
+            if (!SceneRegistry::getInstance()->has(options.startScene)) {
+                std::string known;
+                for (const std::string& name : SceneRegistry::getInstance()->names()) {
+                    known += " " + name;
+                }
+                std::fprintf(stderr, "unknown scene %s; the scenes are:%s\n", argv[i], known.c_str());
+                return 2;
+            }
+        } else if (arg == "--seed" && hasValue) {
+            const std::string text = argv[++i];
+            const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (fault != std::errc() || end != text.data() + text.size()) {
+                std::fprintf(stderr, "bad --seed %s\n", argv[i]);
+                return 2;
+            }
         } else if (arg == "--window") {
             options.window = true;
         } else {
@@ -82,5 +109,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     GameApp app;
+    srand48(seed);
     return player.play(app, script);
 }

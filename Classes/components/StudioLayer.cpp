@@ -2,11 +2,13 @@
 
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
+#include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 
 using namespace engine;
@@ -52,6 +54,11 @@ Widget* StudioLayer::getUIChildByName(const std::string& name) const {
         return nullptr;
     }
     return Helper::seekWidgetByName(rootWidget_, name);
+}
+
+ImageView* StudioLayer::findViewByName(Widget* root, const std::string& name,
+                                       Widget::TouchCallback callback) {
+    return NodeHelper::getInstance()->findViewByName<ImageView>(root, name, std::move(callback));
 }
 
 void StudioLayer::setMusicClick(const std::string& checkBoxName, const std::string& soundPath) {

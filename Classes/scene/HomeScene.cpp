@@ -2,6 +2,7 @@
 
 #include "Classes/GameController.h"
 #include "Classes/GameData.h"
+#include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
@@ -326,3 +327,8 @@ bool HomeScene::onBackKeyDown() {
     });
     return true;
 }
+
+namespace {
+// Started by class name too (the player's --scene).
+[[maybe_unused]] const bool kRegistered = SceneRegistry::getInstance()->add("HomeScene", &HomeScene::scene);
+} // namespace

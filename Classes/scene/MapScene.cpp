@@ -1,6 +1,7 @@
 #include "Classes/scene/MapScene.h"
 
 #include "Classes/GameData.h"
+#include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
@@ -421,3 +422,8 @@ void MapScene::onExit() {
     playEffect(kExitSound);
     StudioLayer::onExit();
 }
+
+namespace {
+// Started by class name too (the player's --scene).
+[[maybe_unused]] const bool kRegistered = SceneRegistry::getInstance()->add("MapScene", &MapScene::scene);
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "Classes/GameController.h"
 #include "Classes/GameData.h"
+#include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/components/UILayer.h"
@@ -280,3 +281,9 @@ void ReceptionScene::onEnterTransitionDidFinish() {
 void ReceptionScene::onExit() {
     StudioLayer::onExit();
 }
+
+namespace {
+// Started by class name too (the player's --scene).
+[[maybe_unused]] const bool kRegistered =
+    SceneRegistry::getInstance()->add("ReceptionScene", &ReceptionScene::scene);
+} // namespace

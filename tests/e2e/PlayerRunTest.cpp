@@ -1,3 +1,5 @@
+#include "TextFile.h"
+
 #include "engine/renderer/Image.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +36,7 @@ protected:
         return std::system(command.c_str());
     }
 
-    std::string read(const fs::path& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string read(const fs::path& path) { return readTextFile(path); }
 
     fs::path folder_;
 };

@@ -1,0 +1,97 @@
+#include "TextFile.h"
+
+#include "engine/renderer/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The player started in the hidden-object scene on its script, as a user would run it.
+class HiddenObjectScriptTest : public ::testing::Test {
+protected:
+    // A 9:16 frame as the script is written for, small to keep the run short.
+    static constexpr int kWidth = 360;
+    static constexpr int kHeight = 640;
+    // Pixels per design point on that frame.
+    static constexpr double kScale = kWidth / 640.0;
+
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("hidden-object-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    int runPlayer(const std::string& arguments) {
+        const std::string command = std::string(PLAYER_BINARY) + " --out " + (folder_ / "out").string() +
+                                    " " + arguments + " > " + (folder_ / "player.log").string() + " 2>&1";
+        return std::system(command.c_str());
+    }
+    std::string read(const fs::path& path) { return readTextFile(path); }
+    // How many pixels of the screenshot are within a few steps of the colour.
+    int pixelsOf(const std::string& shot, int r, int g, int b) {
+        engine::Image image;
+        EXPECT_TRUE(image.initWithImageFile((folder_ / "out" / shot).string())) << shot;
+        int count = 0;
+        for (int y = 0; y < image.getHeight(); ++y) {
+            for (int x = 0; x < image.getWidth(); ++x) {
+                const engine::Color4B pixel = image.getPixel(x, y);
+                count +=
+                    std::abs(pixel.r - r) <= 6 && std::abs(pixel.g - g) <= 6 && std::abs(pixel.b - b) <= 6;
+            }
+        }
+        return count;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(HiddenObjectScriptTest, TheScriptPlaysTwoWholeGamesAndLeavesForTheMap) {
+    ASSERT_EQ(runPlayer("--scene HiddScene --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                        " --script " + PLAYER_SCRIPTS "/hidden-object.script"),
+              0)
+        << read(folder_ / "player.log");
+    const std::string log = read(folder_ / "out" / "scenes.log");
+    std::size_t at = 0;
+    for (const char* line :
+         {"HiddScene", "first game: find 9 of 9", "replay", "second game: find 9 of 9", "LoadingScene"}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " missing or out of order in\n" << log;
+    }
+
+    // The target in the bubble (the targets' blue), the bar part-way (its yellow), and both dialogs.
+    EXPECT_GT(pixelsOf("001-first-target-in-the-bubble.png", 0x6f, 0xa8, 0xdc), 500);
+    const double fullBar = 40 * 380 * kScale * kScale;
+    EXPECT_LT(pixelsOf("001-first-target-in-the-bubble.png", 0xff, 0xcc, 0x33), 50) << "empty at the start";
+    const int bar = pixelsOf("002-progress-four-of-nine.png", 0xff, 0xcc, 0x33);
+    EXPECT_GT(bar, 0.35 * fullBar) << "four of nine is 44 %";
+    EXPECT_LT(bar, 0.55 * fullBar);
+    const double dialog = 420 * 300 * kScale * kScale;
+    EXPECT_GT(pixelsOf("003-done-dialog.png", 0xff, 0xf2, 0xcc), 0.5 * dialog);
+    EXPECT_GT(pixelsOf("004-second-game-target.png", 0x6f, 0xa8, 0xdc), 500);
+    EXPECT_GT(pixelsOf("005-second-done-dialog.png", 0xff, 0xf2, 0xcc), 0.5 * dialog);
+}
+
+TEST_F(HiddenObjectScriptTest, AnUnknownSceneOrABadSeedStopsThePlayerBeforeItStarts) {
+    EXPECT_NE(runPlayer("--scene NoSuchScene"), 0);
+    const std::string log = read(folder_ / "player.log");
+    EXPECT_NE(
+        log.find("unknown scene NoSuchScene; the scenes are: HiddScene HomeScene MapScene ReceptionScene"),
+        std::string::npos)
+        << log;
+    EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));
+
+    EXPECT_NE(runPlayer("--seed 12x"), 0);
+    EXPECT_NE(read(folder_ / "player.log").find("bad --seed 12x"), std::string::npos);
+}
+
+} // namespace
