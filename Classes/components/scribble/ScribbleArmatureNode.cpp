@@ -74,7 +74,9 @@ void ScribbleArmatureNode::setSkinData(const SkinData& data) {
     clearNodeToParentTransform();
     DisplayPlacement::apply(this, data);
     skinTransform = getNodeToParentTransform();
-    updateArmatureTransform();
+    // Drawn from this transform from now on, whatever the properties say: the bone that shows the
+    // canvas composes its own transform over it, even before setBone names it.
+    setNodeToParentTransform(skinTransform);
 }
 
 void ScribbleArmatureNode::setBone(Bone* value) {

@@ -31,11 +31,11 @@ public:
     bool paintOnMoved = true;
     bool paintOnEnded = true;
 
+    engine::EventListenerTouchOneByOne* getTouchListener() const { return listener.get(); }
+
 protected:
     friend struct engine::CreateAccess;
     ScribbleTouchNode() = default;
-
-    engine::EventListenerTouchOneByOne* getTouchListener() const { return listener.get(); }
 
 private:
     bool enabled = true;
