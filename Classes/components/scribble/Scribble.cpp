@@ -47,7 +47,7 @@ GLProgramState* Scribble::brushState() const {
     return brush ? brush->getGLProgramState() : nullptr;
 }
 
-bool Scribble::installProgram(const std::string& kind, const char* fragmentSource) {
+bool Scribble::installProgram(const std::string& kind, const std::string& fragmentSource) {
     dropProgram();
     programName = ScribbleUtil::getInstance()->createUniqueGLProgramName(kind);
     GLProgram* program = ScribbleUtil::getInstance()->loadGLProgram(

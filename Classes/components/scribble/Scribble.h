@@ -75,7 +75,7 @@ protected:
     // The brush sprite's program state, where every uniform lives.
     engine::GLProgramState* brushState() const;
     // Compiles the fragment source under a name of the kind; true when the brush took a new program.
-    bool installProgram(const std::string& kind, const char* fragmentSource);
+    bool installProgram(const std::string& kind, const std::string& fragmentSource);
     // The target field itself, whatever getTarget answers.
     engine::Sprite* getTargetSprite() const { return target.get(); }
 

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <string>
+
 // Fragment programs of the painting canvases, drawn with the engine's standard
 // position-texture-colour vertex program without model-view matrix. v_texCoord is the brush
 // picture's coordinate, (0, 0) at its top-left; v_texCoord_target is the top-left corner of the
 // brush rectangle in target pixels, y downwards.
 
-// Reveals the target picture under the brush, or (rate mode) erases by a rate.
-inline constexpr const char* ScribbleShader_frag = R"(
+namespace scribble_shader_parts {
+
+// What both programs declare: precision, the standard varyings, the brush, the target and the
+// switches.
+inline constexpr const char* kCommon = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
 #else
@@ -19,11 +24,17 @@ uniform vec2 v_texSize_brush;
 uniform float f_alpha_value_brush;
 uniform sampler2D s_texture_target;
 uniform vec2 v_texSize_target;
-uniform float f_alpha_value_target;
 uniform vec2 v_texCoord_target;
 uniform int v_solid_brush;
-uniform float v_solid_rate;
 uniform int anti_aliasing_brush;
+)";
+
+} // namespace scribble_shader_parts
+
+// Reveals the target picture under the brush, or (rate mode) erases by a rate.
+inline const std::string ScribbleShader_frag = std::string(scribble_shader_parts::kCommon) + R"(
+uniform float f_alpha_value_target;
+uniform float v_solid_rate;
 void main() {
     vec4 brush = texture2D(s_texture_brush, v_texCoord);
     if (brush.a <= f_alpha_value_brush) {
@@ -46,26 +57,11 @@ void main() {
 )";
 
 // The same with a shape mask (no paint where the shape is fully transparent) and a colour target.
-inline constexpr const char* ScribbleShapeShader_frag = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-uniform sampler2D s_texture_brush;
-uniform vec2 v_texSize_brush;
-uniform float f_alpha_value_brush;
-uniform sampler2D s_texture_target;
-uniform vec2 v_texSize_target;
-uniform vec2 v_texCoord_target;
+inline const std::string ScribbleShapeShader_frag = std::string(scribble_shader_parts::kCommon) + R"(
 uniform sampler2D s_texture_shape;
 uniform vec2 v_texSize_shape;
 uniform vec4 v_color_target;
 uniform int v_taret_type_color;
-uniform int v_solid_brush;
-uniform int anti_aliasing_brush;
 void main() {
     vec4 brush = texture2D(s_texture_brush, v_texCoord);
     if (brush.a <= f_alpha_value_brush) {
