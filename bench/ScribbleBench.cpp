@@ -160,8 +160,8 @@ void BM_OneStamp(benchmark::State& state) {
     state.counters["stamp_us"] = each * 1e6;
     state.counters["plain_us"] = plain * 1e6;
     state.counters["plain_ratio"] = each / plain;
-    state.counters["stamps_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // Wall clock: the rasterizing runs on llvmpipe's own threads.
+    state.counters["stamps_per_s"] = 1.0 / each;
 }
 BENCHMARK(BM_OneStamp)->Arg(16)->Arg(48)->Unit(benchmark::kMicrosecond);
 
