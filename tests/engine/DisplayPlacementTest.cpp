@@ -162,6 +162,38 @@ TEST_F(DisplayPlacementTest, HiddenDisplayOrBoneDrawsNothing) {
     EXPECT_FALSE(testing_support::colorNear(at(*drawFrame(), screen.x, screen.y), black));
 }
 
+TEST_F(DisplayPlacementTest, DisplaysOfAStagedArmatureFollowItAndHonourExplicitCalls) {
+    drawFrame(); // the scene, and the puppet with it, on stage
+    ASSERT_TRUE(puppet->isRunning());
+    Bone* arm = puppet->getBone("arm");
+    RefPtr<CanvasLike> canvas(CanvasLike::create("quarters.png"));
+    int ticks = 0;
+    canvas->schedule([&](float) { ++ticks; }, "tick");
+    ASSERT_TRUE(arm->addDisplay(canvas.get(), 0));
+    EXPECT_TRUE(canvas->isRunning()) << "added to an armature on stage, it is on stage at once";
+    drawFrame();
+    EXPECT_EQ(ticks, 1);
+
+    // An explicit exit pauses it, and it still draws; an explicit enter resumes it.
+    canvas->onExit();
+    RefPtr<Image> frame = drawFrame();
+    EXPECT_EQ(ticks, 1);
+    const Vec2 screen = onScreen(canvas->picture, {10, 30});
+    EXPECT_TRUE(testing_support::colorNear(at(*frame, screen.x, screen.y), Color4B::RED));
+    canvas->onEnter();
+    canvas->onEnter();
+    drawFrame();
+    EXPECT_EQ(ticks, 2) << "a second enter is harmless";
+
+    // Replaced, it leaves the stage; the armature's next entry does not bring it back.
+    ASSERT_TRUE(arm->addDisplay(CanvasLike::create("quarters.png"), 0));
+    EXPECT_FALSE(canvas->isRunning());
+    puppet->removeFromParentAndCleanup(false);
+    scene()->addChild(puppet.get());
+    EXPECT_FALSE(canvas->isRunning());
+    EXPECT_TRUE(arm->getDisplayRenderNode()->isRunning());
+}
+
 TEST_F(DisplayPlacementTest, NodeOutsideAnArmatureMapsThroughTheWorld) {
     RefPtr<Node> loose(Node::create());
     loose->setPosition(5, 7);
