@@ -168,6 +168,25 @@ TEST_F(ScribbleArmatureNodeTest, HiddenCanvasDrawsNothingAndShowsAgainOnItsBone)
     EXPECT_TRUE(canvas->getNodeToParentTransform().fuzzyEquals(canvas->getSkinTransform(), 1e-6f));
 }
 
+TEST_F(ScribbleArmatureNodeTest, CanvasAppendedWithoutPlacementKeepsItsOwnProperties) {
+    // The body bone has no display to replace: the canvas comes without placement data.
+    engine::Bone* body = guest->getBone("body");
+    RefPtr<ScribbleArmatureNode> appended(ScribbleArmatureNode::create({40, 40}));
+    ASSERT_TRUE(appended);
+    appended->setPosition(5, 5);
+    appended->setRotation(30.0f);
+    ASSERT_TRUE(body->addDisplay(appended.get(), 0));
+    body->changeDisplayWithIndex(0, true);
+    appended->setVisible(false);
+    drawFrame();
+    appended->setVisible(true);
+    drawFrame();
+    drawFrame();
+    EXPECT_EQ(appended->getPosition(), Vec2(5, 5));
+    EXPECT_FLOAT_EQ(appended->getRotation(), 30.0f);
+    EXPECT_FLOAT_EQ(appended->getScaleX(), 1.0f);
+}
+
 TEST_F(ScribbleArmatureNodeTest, AdditionalTransformsLeaveTheCanvasOnItsBone) {
     const engine::Mat4 placed = canvas->getNodeToParentTransform();
     const engine::Mat4 wild = engine::Mat4::createScale(7, -3) * engine::Mat4::createRotationZ(1.0f);

@@ -100,6 +100,10 @@ void ScribbleArmatureNode::setAdditionalTransform(const Mat4*) {
 }
 
 void ScribbleArmatureNode::updateTransformProperties() {
+    // Without placement data the properties are the transform itself and must stay as they are.
+    if (!hasExplicitNodeToParentTransform()) {
+        return;
+    }
     if (!isVisible()) {
         setScale(0.0f);
         return;
