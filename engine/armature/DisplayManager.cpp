@@ -3,9 +3,9 @@
 #include "engine/2d/Sprite.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
+#include "engine/armature/DisplayPlacement.h"
 #include "engine/armature/SkinDataReceiver.h"
 #include "engine/base/Log.h"
-#include "engine/base/MathUtil.h"
 #include "engine/particle/ParticleSystemQuad.h"
 
 namespace engine {
@@ -13,15 +13,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "Armature";
-
-// Display nodes built from the export file carry their placement data as their own properties.
-void place(Node* node, const SkinData& skin) {
-    node->setPosition(skin.x, skin.y);
-    node->setScaleX(skin.scaleX);
-    node->setScaleY(skin.scaleY);
-    node->setRotationSkewX(radiansToDegrees(skin.skewX));
-    node->setRotationSkewY(radiansToDegrees(skin.skewY));
-}
 
 // A picture that cannot be loaded (logged by the loader) still gets an empty sprite, so the bone
 // keeps its transforms and the display list keeps the exported indices.
@@ -76,7 +67,8 @@ void DisplayManager::build(const BoneData& data) {
             entry.node = createParticle(display);
             break;
         }
-        place(entry.node.get(), display.skin);
+        // Display nodes built from the export file carry their placement data as their own properties.
+        DisplayPlacement::apply(entry.node.get(), display.skin);
         bone_->addChild(entry.node.get());
         bone_->applyBlendFunc(entry.node.get());
         displays_.push_back(std::move(entry));
