@@ -61,8 +61,9 @@ TEST_F(RuntimeFactoryTest, EveryNameOfTheLoadedLibraryCreatesAnObjectOfItsOwnKin
     EXPECT_EQ(framework, static_cast<int>(kEffectNames.size() + kLogicNames.size()));
 }
 
-Effect* otherEffect() {
-    return OperateLogic::createRuntime() != nullptr ? nullptr : nullptr;
+// Another creator offered for a name already taken.
+Effect* baseEffect() {
+    return Effect::createRuntime();
 }
 
 TEST_F(RuntimeFactoryTest, LookUpIsExactAndTheFirstRegistrationStays) {
@@ -71,8 +72,10 @@ TEST_F(RuntimeFactoryTest, LookUpIsExactAndTheFirstRegistrationStays) {
     EXPECT_EQ(factory()->getEffectByName(""), nullptr);
     EXPECT_EQ(factory()->getEffectByName("Before_1 "), nullptr);
 
-    factory()->registRuntime("Before_1", &otherEffect);
-    EXPECT_NE(factory()->getEffectByName("Before_1"), nullptr);
+    factory()->registRuntime("Before_1", &baseEffect);
+    engine::RefPtr<Effect> kept = factory()->getEffectByName("Before_1");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(std::string(typeid(*kept).name()).find("Before_1"), std::string::npos);
     // A logic registered under an effect's name does not turn it into a logic either.
     factory()->registRuntime("After_1", &OperateLogic::createRuntime);
     EXPECT_EQ(factory()->getLogicByName("After_1"), nullptr);
