@@ -55,6 +55,10 @@ public:
         OperateLogic::touchDown(point);
         journal().push_back("logic down");
     }
+    void dataRefresh() override {
+        OperateLogic::dataRefresh();
+        refreshes.push_back(getBean() != nullptr ? getBean()->boneName : "<no bean>");
+    }
     void touchMove(const engine::Vec2& prev, const engine::Vec2& cur) override {
         OperateLogic::touchMove(prev, cur);
         journal().push_back("logic move");
@@ -73,6 +77,8 @@ public:
         engine::Vec2 cur;
     };
     inline static std::vector<Move> moves;
+    // The bone name each dataRefresh saw.
+    inline static std::vector<std::string> refreshes;
 };
 
 // Registers the recording classes once per process under names the game never uses.
@@ -104,6 +110,7 @@ protected:
         journal().clear();
         touchActiveSeen().clear();
         RecordLogic::moves.clear();
+        RecordLogic::refreshes.clear();
         ToolManager::destroyInstance();
         picture(kNormal, 100, 100);
         picture(kSelect, 80, 60);
