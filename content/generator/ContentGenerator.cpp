@@ -135,6 +135,10 @@ bool ContentGenerator::generate(const Manifest& manifest, const fs::path& assetR
         if (!error.empty()) {
             errors_.push_back(table.origin + ": " + error);
         }
+        if (table.toolTable) {
+            const std::vector<std::string> faults = ToolTableCheck::check(table, manifest, runtimeNames_);
+            errors_.insert(errors_.end(), faults.begin(), faults.end());
+        }
         planText(table.path, std::move(text), table.origin);
     }
     for (const auto& text : manifest.texts) {

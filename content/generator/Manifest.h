@@ -32,6 +32,8 @@ struct Manifest {
         std::string path;
         std::vector<std::vector<std::string>> rows;
         std::string origin;
+        // A care scene's tool table, checked against the tool loader's format.
+        bool toolTable = false;
     };
     struct TextFile {
         std::string path;
