@@ -86,7 +86,6 @@ EffectCase row(const char* name) {
 }
 
 std::vector<EffectCase> stageCases() {
-    const SpriteEnd shown{true, kStartOpacity};
     const SpriteEnd hidden{false, kStartOpacity};
     const SpriteEnd full{true, 255};
     const SpriteEnd faded{true, 0};

@@ -18,6 +18,22 @@ using namespace effect_motifs;
 // The after family: run on release, on a cancel or a use cut short, and when a tool leaves the active state.
 namespace {
 
+// The use sprite hides and goes home in 0.3; the select sprite turns upright in 0.3, goes home in
+// 0.5 and hides; then the normal sprite shows (and the tool unlocks, when asked).
+void returnSelectHome(Tool* tool, bool unlockAtEnd) {
+    auto [n, s, u] = sprites(tool);
+    u->setVisible(false);
+    s->runAction(
+        Sequence::create({RotateTo::create(0.3f, 0.0f), MoveTo::create(0.5f, tool->getOriginSelect()),
+                          Hide::create(), onTool(tool, [unlockAtEnd](Tool* alive) {
+                              alive->getNormalSprite()->setVisible(true);
+                              if (unlockAtEnd) {
+                                  alive->setActionLock(false);
+                              }
+                          })}));
+    u->runAction(MoveTo::create(0.3f, tool->getOriginUse()));
+}
+
 class After_4 : public Effect {
 public:
     static Effect* createRuntime() { return engine::create<After_4>(); }
@@ -91,30 +107,17 @@ public:
 } // namespace
 
 void After_4::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
-    [[maybe_unused]] auto [n, s, u] = sprites(tool);
     if (ToolManager::getInstance()->isActive(tool)) {
         return;
     }
     tool->stopToolAction();
-    u->setVisible(false);
-    s->runAction(Sequence::create(
-        {RotateTo::create(0.3f, 0.0f), MoveTo::create(0.5f, tool->getOriginSelect()), Hide::create(),
-         onTool(tool, [](Tool* alive) { alive->getNormalSprite()->setVisible(true); })}));
-    u->runAction(MoveTo::create(0.3f, tool->getOriginUse()));
+    returnSelectHome(tool, false);
 }
 
 void After_1::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
-    [[maybe_unused]] auto [n, s, u] = sprites(tool);
     tool->setActionLock(true);
     tool->stopToolAction();
-    u->setVisible(false);
-    s->runAction(
-        Sequence::create({RotateTo::create(0.3f, 0.0f), MoveTo::create(0.5f, tool->getOriginSelect()),
-                          Hide::create(), onTool(tool, [](Tool* alive) {
-                              alive->getNormalSprite()->setVisible(true);
-                              alive->setActionLock(false);
-                          })}));
-    u->runAction(MoveTo::create(0.3f, tool->getOriginUse()));
+    returnSelectHome(tool, true);
 }
 
 void After_2::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
@@ -140,9 +143,7 @@ void After_5::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
     tool->setActionLock(true);
     tool->stopToolAction();
     n->setOpacity(255);
-    u->runAction(Sequence::create(
-        {Spawn::create({MoveTo::create(0.5f, tool->getOriginUse()), RotateTo::create(0.3f, 0.0f)}),
-         unlock(tool)}));
+    u->runAction(Sequence::create({backToOrigin(tool, 0.5f, 0.3f), unlock(tool)}));
 }
 
 void After_6::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
@@ -150,13 +151,11 @@ void After_6::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
     tool->setActionLock(true);
     tool->stopToolAction();
     n->setOpacity(255);
-    u->runAction(Sequence::create(
-        {Spawn::create({MoveTo::create(0.5f, tool->getOriginUse()), RotateTo::create(0.3f, 0.0f)}),
-         onTool(tool, [](Tool* alive) {
-             alive->getUseSprite()->setVisible(false);
-             alive->getNormalSprite()->setVisible(true);
-             alive->setActionLock(false);
-         })}));
+    u->runAction(Sequence::create({backToOrigin(tool, 0.5f, 0.3f), onTool(tool, [](Tool* alive) {
+                                       alive->getUseSprite()->setVisible(false);
+                                       alive->getNormalSprite()->setVisible(true);
+                                       alive->setActionLock(false);
+                                   })}));
 }
 
 void AfterShadow_1::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
@@ -164,15 +163,13 @@ void AfterShadow_1::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
     tool->setActionLock(true);
     tool->stopToolAction();
     n->runAction(FadeIn::create(0.3f));
-    u->runAction(Sequence::create(
-        {Spawn::create({MoveTo::create(0.3f, tool->getOriginUse()), RotateTo::create(0.3f, 0.0f)}),
-         onTool(tool, [](Tool* alive) {
-             alive->getUseSprite()->setVisible(false);
-             alive->getNormalSprite()->setVisible(true);
-             alive->getSelectSprite()->setOpacity(255);
-             alive->getSelectSprite()->setVisible(true);
-             alive->setActionLock(false);
-         })}));
+    u->runAction(Sequence::create({backToOrigin(tool, 0.3f, 0.3f), onTool(tool, [](Tool* alive) {
+                                       alive->getUseSprite()->setVisible(false);
+                                       alive->getNormalSprite()->setVisible(true);
+                                       alive->getSelectSprite()->setOpacity(255);
+                                       alive->getSelectSprite()->setVisible(true);
+                                       alive->setActionLock(false);
+                                   })}));
 }
 
 void AfterShadow_2::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
@@ -194,9 +191,7 @@ void AfterShadow_4::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
     tool->stopToolAction();
     s->runAction(FadeIn::create(0.3f));
     n->setOpacity(255);
-    u->runAction(Sequence::create(
-        {Spawn::create({MoveTo::create(0.5f, tool->getOriginUse()), RotateTo::create(0.3f, 0.0f)}),
-         unlock(tool)}));
+    u->runAction(Sequence::create({backToOrigin(tool, 0.5f, 0.3f), unlock(tool)}));
 }
 
 void AfterNext::execute(Tool* tool, [[maybe_unused]] bool touchActive) {

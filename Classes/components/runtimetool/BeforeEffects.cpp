@@ -5,8 +5,6 @@
 #include "Classes/components/runtimetool/ToolManager.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/actions/JumpBy.h"
-#include "engine/2d/actions/MoveTo.h"
-#include "engine/2d/actions/Sequence.h"
 #include "engine/base/Create.h"
 
 using namespace engine;
@@ -29,11 +27,11 @@ public:
     void execute(Tool* tool, bool touchActive) override;
 };
 
-class Before_2 : public Effect {
+// The same as Before_1 under its own name.
+class Before_2 : public Before_1 {
 public:
     static Effect* createRuntime() { return engine::create<Before_2>(); }
     static CreateDynamic* Before_2gd;
-    void execute(Tool* tool, bool touchActive) override;
 };
 
 class BeforeEffect_3 : public Effect {
@@ -67,19 +65,7 @@ void Before_1::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
     [[maybe_unused]] auto [n, s, u] = sprites(tool);
     tool->stopToolAction();
     show(tool, false, true, true);
-    s->runAction(Sequence::create(
-        {MoveTo::create(0.5f, tool->getOriginSelect() + Vec2(0.0f, 20.0f)),
-         onTool(tool, [](Tool* alive) { alive->getSelectSprite()->runAction(wobbleA()); })}));
-    tool->moveUseToTouchPos(true);
-}
-
-void Before_2::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
-    [[maybe_unused]] auto [n, s, u] = sprites(tool);
-    tool->stopToolAction();
-    show(tool, false, true, true);
-    s->runAction(Sequence::create(
-        {MoveTo::create(0.5f, tool->getOriginSelect() + Vec2(0.0f, 20.0f)),
-         onTool(tool, [](Tool* alive) { alive->getSelectSprite()->runAction(wobbleA()); })}));
+    raiseSelectAndWobble(tool);
     tool->moveUseToTouchPos(true);
 }
 

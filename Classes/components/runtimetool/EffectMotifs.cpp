@@ -6,6 +6,7 @@
 #include "engine/2d/actions/CallFunc.h"
 #include "engine/2d/actions/DelayTime.h"
 #include "engine/2d/actions/FadeIn.h"
+#include "engine/2d/actions/FadeOut.h"
 #include "engine/2d/actions/FadeTo.h"
 #include "engine/2d/actions/JumpTo.h"
 #include "engine/2d/actions/MoveTo.h"
@@ -80,6 +81,34 @@ void placeAt(Sprite* sprite, const Tool* tool, const Vec2& p) {
     const Vec2& anchor = sprite->getAnchorPoint();
     sprite->setPosition(own.width * p.x + (anchor.x - p.x) * size.width,
                         own.height * p.y + (anchor.y - p.y) * size.height);
+}
+
+FiniteTimeAction* backToOrigin(const Tool* tool, float moveSeconds, float rotateSeconds) {
+    return Spawn::create(
+        {MoveTo::create(moveSeconds, tool->getOriginUse()), RotateTo::create(rotateSeconds, 0.0f)});
+}
+
+void raiseSelectAndWobble(Tool* tool) {
+    tool->getSelectSprite()->runAction(Sequence::create(
+        {MoveTo::create(0.5f, tool->getOriginSelect() + Vec2(0.0f, 20.0f)),
+         onTool(tool, [](Tool* alive) { alive->getSelectSprite()->runAction(wobbleA()); })}));
+}
+
+void fadeSelectAndAim(Tool* tool, float fadeSeconds, float aimSeconds, float angle) {
+    tool->stopToolAction();
+    tool->getNormalSprite()->setVisible(true);
+    tool->getUseSprite()->setVisible(true);
+    tool->getSelectSprite()->runAction(FadeOut::create(fadeSeconds));
+    aim(tool, aimSeconds, angle);
+}
+
+void fadeNormalAndAim(Tool* tool, float fadeSeconds, float aimSeconds, float angle) {
+    tool->stopToolAction();
+    tool->getNormalSprite()->setVisible(true);
+    tool->getSelectSprite()->setVisible(false);
+    tool->getUseSprite()->setVisible(true);
+    tool->getNormalSprite()->runAction(FadeOut::create(fadeSeconds));
+    aim(tool, aimSeconds, angle);
 }
 
 void show(Tool* tool, bool normal, bool select, bool use) {

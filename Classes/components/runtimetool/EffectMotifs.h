@@ -49,6 +49,14 @@ bool touchInTool(const Tool* tool, engine::Vec2& point);
 void aim(Tool* tool, float seconds, float angle);
 // Puts the point p of the sprite onto the point p of the tool, whatever the sprite's anchor.
 void placeAt(engine::Sprite* sprite, const Tool* tool, const engine::Vec2& p);
+// The use sprite's way home: to its origin in the first time while turning upright in the second.
+engine::FiniteTimeAction* backToOrigin(const Tool* tool, float moveSeconds, float rotateSeconds);
+// The select sprite rises 20 above its origin in 0.5, then wobbles (A).
+void raiseSelectAndWobble(Tool* tool);
+// stop; N shown; U shown; S fades out; aim.
+void fadeSelectAndAim(Tool* tool, float fadeSeconds, float aimSeconds, float angle);
+// stop; N shown, then fading out; S hidden; U shown; aim.
+void fadeNormalAndAim(Tool* tool, float fadeSeconds, float aimSeconds, float angle);
 // Shows or hides the three sprites of the tool in one call.
 void show(Tool* tool, bool normal, bool select, bool use);
 

@@ -339,15 +339,20 @@ void ToolManager::toolTouchMove(Touch* touch, Event* event) {
     executeEffect(tool.get(), tool->getUsingState(), usingNames_, touchActive_);
 }
 
-void ToolManager::toolTouchEnd(Touch* touch, Event* event) {
+Tool* ToolManager::endingTool(const Touch* touch) {
+    // Another finger's end or cancel leaves the current tool alone.
     if (currentTool_ != nullptr && !isCurrentTouch(touch)) {
-        return;
+        return nullptr;
     }
     moved_ = 0.0f;
-    if (currentTool_ == nullptr || !inUse_) {
+    return inUse_ ? currentTool_ : nullptr;
+}
+
+void ToolManager::toolTouchEnd(Touch* touch, Event* event) {
+    RefPtr<Tool> tool(endingTool(touch));
+    if (!tool) {
         return;
     }
-    RefPtr<Tool> tool(currentTool_);
     tool->setLocalZOrder(savedZ_);
     tool->toolTouchEnd(touch, event);
     if (executeMove_) {
@@ -368,14 +373,10 @@ void ToolManager::toolTouchEnd(Touch* touch, Event* event) {
 }
 
 void ToolManager::toolTouchCancel(Touch* touch, Event* event) {
-    if (currentTool_ != nullptr && !isCurrentTouch(touch)) {
+    RefPtr<Tool> tool(endingTool(touch));
+    if (!tool) {
         return;
     }
-    moved_ = 0.0f;
-    if (currentTool_ == nullptr || !inUse_) {
-        return;
-    }
-    RefPtr<Tool> tool(currentTool_);
     unschedule(kUseTimerKey);
     logicUp(tool.get());
     tool->setLocalZOrder(savedZ_);

@@ -105,6 +105,9 @@ private:
     static int32_t addName(NameTable& names, const std::string& name);
     // Whether the touch may drive the current tool: only the one that picked it.
     bool isCurrentTouch(const engine::Touch* touch) const;
+    // The tool an end or cancel of this touch ends (null when none: no tool, not in use, or
+    // another finger); resets the moved distance for the current touch.
+    Tool* endingTool(const engine::Touch* touch);
     void call(const ToolCallback& callback, Tool* tool) const;
     void refuseUse(Tool* tool);
     void logicDown(Tool* tool);

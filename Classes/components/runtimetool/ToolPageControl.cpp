@@ -1,6 +1,7 @@
 #include "Classes/components/runtimetool/ToolPageControl.h"
 
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/PageStrip.h"
 #include "Classes/components/runtimetool/Tool.h"
 #include "Classes/components/runtimetool/ToolManager.h"
 #include "engine/2d/Director.h"
@@ -70,63 +71,24 @@ void ToolPageControl::visit(Renderer* renderer, const Mat4& parentTransform, uin
 }
 
 void ToolPageControl::doLayout() {
-    const int count = getPageCount();
-    currentIndex_ = count == 0 ? 0 : std::clamp(currentIndex_, 0, count - 1);
-    const Size& size = getContentSize();
-    for (int i = 0; i < count; ++i) {
-        pages_[i]->setPosition(static_cast<float>(i - currentIndex_) * size.width, 0.0f);
-        pages_[i]->setContentSize(size);
-    }
-    firstPage_ = count > 0 ? pages_.front() : nullptr;
-    lastPage_ = count > 0 ? pages_.back() : nullptr;
-    layoutDots();
+    currentIndex_ = page_strip::placePages(pages_, currentIndex_, getContentSize());
+    firstPage_ = pages_.empty() ? nullptr : pages_.front();
+    lastPage_ = pages_.empty() ? nullptr : pages_.back();
+    page_strip::placeDots(dots_, getContentSize().width, Size(dotWidth_, dotHeight_), currentIndex_);
     layoutDirty_ = false;
 }
 
-void ToolPageControl::layoutDots() {
-    const float count = static_cast<float>(dots_.size());
-    const float width = getContentSize().width;
-    float x = (width - (count * dotWidth_ + (count - 1.0f) * kDotSpacing)) / 2.0f + dotWidth_ / 2.0f;
-    for (Sprite* dot : dots_) {
-        dot->setPosition(x, dotHeight_ / 2.0f);
-        x += dotWidth_ + kDotSpacing;
-    }
-    setSelected(currentIndex_);
-}
-
 void ToolPageControl::setSelected(int index) {
-    for (std::size_t i = 0; i < dots_.size(); ++i) {
-        if (Node* overlay = dots_[i]->getChildByTag(kSelectedDotTag)) {
-            overlay->setVisible(static_cast<int>(i) == index);
-        }
-    }
+    page_strip::markDot(dots_, index);
 }
 
 void ToolPageControl::update(float dt) {
     if (!autoScrolling_) {
         return;
     }
-    float step = glideSpeed_ * dt;
     bool finished = false;
-    if (glideDirection_ == 0) {
-        if (glideDistance_ + step < 0.0f) {
-            glideDistance_ += step;
-            step = -step;
-        } else {
-            step = glideDistance_;
-            finished = true;
-        }
-    } else {
-        if (glideDistance_ - step > 0.0f) {
-            glideDistance_ -= step;
-        } else {
-            step = glideDistance_;
-            finished = true;
-        }
-    }
-    scrollPages(step);
+    scrollPages(page_strip::glideStep(glideDistance_, glideSpeed_, dt, glideDirection_, finished));
     if (finished) {
-        glideDistance_ = 0.0f;
         autoScrolling_ = false;
         setSelected(currentIndex_);
     }
@@ -138,21 +100,8 @@ void ToolPageControl::scrollPages(float dx) {
     }
     // Edges read the pages' (0.5, 0.5) anchor although they sit by their corner, so the end pages
     // can be pulled half a bar width past their place.
-    const float firstLeft = firstPage_->getPositionX() - firstPage_->getContentSize().width / 2.0f;
-    const float lastRight = lastPage_->getPositionX() + lastPage_->getContentSize().width / 2.0f;
-    if (dragDirection_ == 0 && lastRight + dx <= rightLimit_) {
-        moveAllPages(rightLimit_ - lastRight);
-    } else if (dragDirection_ == 1 && firstLeft + dx >= leftLimit_) {
-        moveAllPages(leftLimit_ - firstLeft);
-    } else {
-        moveAllPages(dx);
-    }
-}
-
-void ToolPageControl::moveAllPages(float dx) {
-    for (Layer* page : pages_) {
-        page->setPositionX(page->getPositionX() + dx);
-    }
+    page_strip::movePages(
+        pages_, page_strip::limitedDrag(firstPage_, lastPage_, dragDirection_, dx, leftLimit_, rightLimit_));
 }
 
 void ToolPageControl::handleMoveLogic(Touch* touch) {
@@ -181,21 +130,12 @@ void ToolPageControl::handleReleaseLogic(Touch*, bool canTurn) {
     }
 }
 
-bool ToolPageControl::isShownWithAncestors() const {
-    for (const Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool ToolPageControl::isBarTouch(const Touch* touch) const {
     return touch != nullptr && touch->getId() == touchId_;
 }
 
 bool ToolPageControl::maskTouchBegin(Touch* touch, Event*) {
-    if (touchLock_ || !isShownWithAncestors()) {
+    if (touchLock_ || !page_strip::isShownWithAncestors(this)) {
         return false;
     }
     const Vec2 local = convertToNodeSpace(touch->getLocation());
@@ -435,17 +375,7 @@ void ToolPageControl::setIndicate(const std::string& dotImage, const std::string
 }
 
 void ToolPageControl::addDot() {
-    Sprite* dot = Sprite::create(dotImage_);
-    if (dot == nullptr) {
-        dot = Sprite::create();
-    }
-    Sprite* overlay = Sprite::create(selectedDotImage_);
-    if (overlay == nullptr) {
-        Log::print(LogPriority::Error, kTag, "not found img:%s", selectedDotImage_.c_str());
-        overlay = Sprite::create();
-    }
-    overlay->setPosition(dotWidth_ / 2.0f, dotHeight_ / 2.0f);
-    dot->addChild(overlay, 0, kSelectedDotTag);
+    Sprite* dot = page_strip::makeDot(dotImage_, selectedDotImage_, Size(dotWidth_, dotHeight_), kTag);
     addChild(dot, kDotZOrder);
     dots_.push_back(dot);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/components/PageStrip.h"
 #include "engine/2d/LayerColor.h"
 #include "engine/base/RefPtr.h"
 
@@ -27,8 +28,7 @@ public:
     using PageChangeCallback = std::function<void(int page)>;
 
     static constexpr int kDotZOrder = 100;
-    static constexpr uint32_t kSelectedDotTag = 1001;
-    static constexpr float kDotSpacing = 20.0f;
+    static constexpr uint32_t kSelectedDotTag = page_strip::kSelectedDotTag;
     static constexpr float kDecideDistance = 10.0f;
     static constexpr float kUpwardDragDistance = 30.0f;
     static constexpr float kGlideSeconds = 0.2f;
@@ -88,11 +88,8 @@ protected:
 private:
     engine::Layer* appendPage();
     void addDot();
-    void layoutDots();
     void layoutPageTools(engine::Layer* page);
     void startGlide(int index, float seconds);
-    void moveAllPages(float dx);
-    bool isShownWithAncestors() const;
     bool isBarTouch(const engine::Touch* touch) const;
     void release(engine::Touch* touch, bool cancelled);
 

@@ -38,11 +38,11 @@ public:
     void execute(Tool* tool, bool touchActive) override;
 };
 
-class Click_4 : public Effect {
+// The same as Click_1 under its own name.
+class Click_4 : public Click_1 {
 public:
     static Effect* createRuntime() { return engine::create<Click_4>(); }
     static CreateDynamic* Click_4gd;
-    void execute(Tool* tool, bool touchActive) override;
 };
 
 class Using_1 : public Effect {
@@ -203,16 +203,6 @@ void Click_3::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
     n->setOpacity(255);
 }
 
-void Click_4::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
-    [[maybe_unused]] auto [n, s, u] = sprites(tool);
-    tool->stopToolAction();
-    n->setOpacity(255);
-    if (u->isVisible()) {
-        tool->setActionLock(true);
-        u->runAction(Sequence::create({hop(tool->getOriginUse(), kHopHeight), unlock(tool)}));
-    }
-}
-
 void Using_1::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
     [[maybe_unused]] auto [n, s, u] = sprites(tool);
     tool->stopToolAction();
@@ -241,9 +231,7 @@ void Using_3::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
     manager->enterActive(tool);
     tool->moveUseToTouchPos(true);
     show(tool, false, true, true);
-    s->runAction(Sequence::create(
-        {MoveTo::create(0.5f, tool->getOriginSelect() + Vec2(0.0f, 20.0f)),
-         onTool(tool, [](Tool* alive) { alive->getSelectSprite()->runAction(wobbleA()); })}));
+    raiseSelectAndWobble(tool);
 }
 
 void Using_4::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
@@ -268,12 +256,7 @@ void Using_6::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
 }
 
 void UsingShadow_3::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
-    [[maybe_unused]] auto [n, s, u] = sprites(tool);
-    tool->stopToolAction();
-    n->setVisible(true);
-    u->setVisible(true);
-    s->runAction(FadeOut::create(0.15f));
-    aim(tool, 0.15f, -45.0f);
+    fadeSelectAndAim(tool, 0.15f, 0.15f, -45.0f);
 }
 
 void UsingShadow_4::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
@@ -303,42 +286,19 @@ void UsingShadow_5::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
 }
 
 void UsingShadow_6::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
-    [[maybe_unused]] auto [n, s, u] = sprites(tool);
-    tool->stopToolAction();
-    n->setVisible(true);
-    u->setVisible(true);
-    s->runAction(FadeOut::create(0.3f));
-    aim(tool, 0.15f, 45.0f);
+    fadeSelectAndAim(tool, 0.3f, 0.15f, 45.0f);
 }
 
 void UsingShadow_7::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
-    [[maybe_unused]] auto [n, s, u] = sprites(tool);
-    tool->stopToolAction();
-    n->setVisible(true);
-    s->setVisible(false);
-    u->setVisible(true);
-    n->runAction(FadeOut::create(0.3f));
-    aim(tool, 0.3f, -45.0f);
+    fadeNormalAndAim(tool, 0.3f, 0.3f, -45.0f);
 }
 
 void UsingShadow_8::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
-    [[maybe_unused]] auto [n, s, u] = sprites(tool);
-    tool->stopToolAction();
-    n->setVisible(true);
-    s->setVisible(false);
-    u->setVisible(true);
-    n->runAction(FadeOut::create(0.15f));
-    aim(tool, 0.15f, 45.0f);
+    fadeNormalAndAim(tool, 0.15f, 0.15f, 45.0f);
 }
 
 void UsingShadow_9::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
-    [[maybe_unused]] auto [n, s, u] = sprites(tool);
-    tool->stopToolAction();
-    n->setVisible(true);
-    s->setVisible(false);
-    u->setVisible(true);
-    n->runAction(FadeOut::create(0.3f));
-    aim(tool, 0.15f, -120.0f);
+    fadeNormalAndAim(tool, 0.3f, 0.15f, -120.0f);
 }
 
 void UsingShadow_10::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
@@ -364,12 +324,7 @@ void UsingShadow_10::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
 }
 
 void UsingShadow_11::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
-    [[maybe_unused]] auto [n, s, u] = sprites(tool);
-    tool->stopToolAction();
-    n->setVisible(true);
-    u->setVisible(true);
-    s->runAction(FadeOut::create(0.15f));
-    aim(tool, 0.15f, -90.0f);
+    fadeSelectAndAim(tool, 0.15f, 0.15f, -90.0f);
 }
 
 void ClickShadow_1::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
