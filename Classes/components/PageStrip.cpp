@@ -10,6 +10,13 @@ using namespace engine;
 
 namespace page_strip {
 
+Layer* makePage(const Size& size) {
+    Layer* page = Layer::create();
+    page->setContentSize(size);
+    page->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return page;
+}
+
 int placePages(const std::vector<Layer*>& pages, int current, const Size& size) {
     const int count = static_cast<int>(pages.size());
     const int index = count == 0 ? 0 : std::clamp(current, 0, count - 1);

@@ -19,6 +19,8 @@ namespace page_strip {
 constexpr float kDotSpacing = 20.0f;
 constexpr unsigned int kSelectedDotTag = 1001;
 
+// A new page: a layer of the strip's size whose (0.5, 0.5) anchor is only its pivot.
+engine::Layer* makePage(const engine::Size& size);
 // Places every page by the current one (clamped into range, and returned) and gives each the size.
 int placePages(const std::vector<engine::Layer*>& pages, int current, const engine::Size& size);
 // Centres the dots in a row with 20-point gaps at y = dot height / 2 and shows the current one.

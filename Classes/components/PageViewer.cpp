@@ -244,9 +244,7 @@ void PageViewer::addDot() {
 }
 
 Layer* PageViewer::appendPage() {
-    Layer* page = Layer::create();
-    page->setContentSize(getContentSize());
-    page->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    Layer* page = page_strip::makePage(getContentSize());
     addChild(page);
     pages_.push_back(page);
     pageItems_.emplace_back();

@@ -230,9 +230,7 @@ void ToolPageControl::release(Touch* touch, bool cancelled) {
 }
 
 Layer* ToolPageControl::appendPage() {
-    Layer* page = Layer::create();
-    page->setContentSize(getContentSize());
-    page->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    Layer* page = page_strip::makePage(getContentSize());
     addChild(page);
     pages_.push_back(page);
     pageTools_.emplace_back();

@@ -17,6 +17,22 @@ using namespace effect_motifs;
 // The using and click family: run once the drag has begun, or after a tap.
 namespace {
 
+// The toggle of the parking effects: a parked tool touched itself leaves the active state (a touch
+// on empty space leaves it parked); any other tool is stopped and parked. True when it was parked
+// now and the effect goes on.
+bool parkTool(Tool* tool, bool touchActive) {
+    ToolManager* manager = ToolManager::getInstance();
+    if (manager->isActive(tool)) {
+        if (!touchActive) {
+            manager->exitActive();
+        }
+        return false;
+    }
+    tool->stopToolAction();
+    manager->enterActive(tool);
+    return true;
+}
+
 class Click_1 : public Effect {
 public:
     static Effect* createRuntime() { return engine::create<Click_1>(); }
@@ -219,16 +235,9 @@ void Using_2::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
 
 void Using_3::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
     [[maybe_unused]] auto [n, s, u] = sprites(tool);
-    ToolManager* manager = ToolManager::getInstance();
-    if (manager->isActive(tool)) {
-        // The player touched the parked tool itself; a touch on empty space leaves it parked.
-        if (!touchActive) {
-            manager->exitActive();
-        }
+    if (!parkTool(tool, touchActive)) {
         return;
     }
-    tool->stopToolAction();
-    manager->enterActive(tool);
     tool->moveUseToTouchPos(true);
     show(tool, false, true, true);
     raiseSelectAndWobble(tool);
@@ -303,16 +312,9 @@ void UsingShadow_9::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
 
 void UsingShadow_10::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
     [[maybe_unused]] auto [n, s, u] = sprites(tool);
-    ToolManager* manager = ToolManager::getInstance();
-    if (manager->isActive(tool)) {
-        // The player touched the parked tool itself; a touch on empty space leaves it parked.
-        if (!touchActive) {
-            manager->exitActive();
-        }
+    if (!parkTool(tool, touchActive)) {
         return;
     }
-    tool->stopToolAction();
-    manager->enterActive(tool);
     const Size win = Director::getInstance()->getWinSize();
     u->setPosition(tool->convertToNodeSpace(Vec2(win.width / 2.0f, win.height / 2.0f)));
     s->setVisible(true);
