@@ -41,6 +41,8 @@ private:
 
     void planText(const std::string& path, std::string text, const std::string& origin);
     void checkReference(const std::string& picture, const std::string& origin);
+    // Loads the layout with the engine's layout reader and finds the widgets the game looks up.
+    void checkLayout(const Manifest::Layout& layout);
     bool writeTree(const std::filesystem::path& folder);
 
     const PicturePainter& painter_;

@@ -16,6 +16,8 @@ struct Manifest {
         std::string path;
         nlohmann::json layout;
         std::string origin;
+        // Widget names the game looks up in it; each must be found once the layout is loaded.
+        std::vector<std::string> widgets;
     };
     struct ArmatureExport {
         std::string path;

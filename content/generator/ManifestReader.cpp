@@ -369,13 +369,22 @@ void ManifestReader::readLayouts(const Json& list, const std::string& source) {
     eachEntry(
         list, source, "layouts",
         [this](const Json& entry, const std::string& origin) {
-            checkKeys(entry, {"path", "layout"}, "a layout");
+            checkKeys(entry, {"path", "layout", "widgets"}, "a layout");
             const std::string path = checkPath(required(entry, "path"), {".json"});
             const Json& layout = required(entry, "layout");
             if (!layout.is_object()) {
                 fail("\"layout\" must be an object (the layout file's content)");
             }
-            manifest_.layouts.push_back({path, layout, origin});
+            std::vector<std::string> widgets;
+            if (const auto names = entry.find("widgets"); names != entry.end()) {
+                if (!names->is_array() || !std::all_of(names->begin(), names->end(), [](const Json& name) {
+                        return name.is_string() && !name.get<std::string>().empty();
+                    })) {
+                    fail("\"widgets\" must be a list of widget names");
+                }
+                widgets = names->get<std::vector<std::string>>();
+            }
+            manifest_.layouts.push_back({path, layout, origin, std::move(widgets)});
         },
         errors_);
 }

@@ -203,4 +203,27 @@ TEST_F(ToolContentTest, BrushesFallOffInsetShapesKeepAMarginAndGridsNumberTwice)
     EXPECT_NE(errors[1].find("\"inset\""), std::string::npos) << errors[1];
 }
 
+TEST_F(ToolContentTest, LayoutsAreLoadedWithTheEngineReaderAndTheirLookedUpWidgetsFound) {
+    const std::string layout =
+        R"({ "version": 1, "root": { "kind": "Layout", "name": "root", "size": [640, 960],
+        "children": [ { "kind": "Button", "name": "btn_yes", "position": [220, 400], "size": [120, 80] } ] } })";
+    manifest(R"({ "layouts": [ { "path": "studio/ui/popup.json", "widgets": ["btn_yes"], "layout": )" +
+             layout + " } ] }");
+    EXPECT_EQ(generate(), std::vector<std::string>{});
+
+    manifest(
+        R"({ "layouts": [ { "path": "studio/ui/popup.json", "widgets": ["btn_yes", "btn_no"], "layout": )" +
+        layout + " } ] }");
+    std::vector<std::string> errors = generate();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"studio/ui/popup.json\" has no widget \"btn_no\""), std::string::npos)
+        << errors[0];
+
+    manifest(
+        R"({ "layouts": [ { "path": "studio/ui/bad.json", "layout": { "version": 1, "root": { "kind": "Slider" } } } ] })");
+    errors = generate();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"studio/ui/bad.json\" would not load"), std::string::npos) << errors[0];
+}
+
 } // namespace
