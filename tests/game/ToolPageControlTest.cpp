@@ -279,6 +279,33 @@ TEST_F(ToolPageControlTest, ACancelledTouchOnABarToolIsNoTap) {
     EXPECT_EQ(takeJournal(), (std::vector<std::string>{"before", "logic click", "click cb", "click"}));
 }
 
+TEST_F(ToolPageControlTest, TheBarFollowsOnlyTheTouchItClaimedLast) {
+    makeBar(2);
+    // Finger 0 pulls the first tool out of the bar.
+    press(kFirstTool, 0);
+    moveTo(kFirstTool + Vec2(0, 12), 0);
+    moveTo(kFirstTool + Vec2(0, 40), 0);
+    EXPECT_EQ(takeJournal(),
+              (std::vector<std::string>{"before", "logic down", "begin cb", "using", "logic move"}));
+    // Finger 1 lands on the bar: the first finger's use is cut short.
+    press(kEmptySpot, 1);
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"logic up", "after"}));
+    // Finger 0 neither swipes the pages nor drives or ends the tool any more.
+    moveTo(kFirstTool + Vec2(-60, 40), 0);
+    moveTo(kFirstTool + Vec2(-120, 40), 0);
+    release(kFirstTool + Vec2(-120, 40), 0);
+    EXPECT_EQ(pageX(1), 0.0f);
+    EXPECT_TRUE(takeJournal().empty());
+    // Finger 1 swipes.
+    moveTo(kEmptySpot + Vec2(-40, 0), 1);
+    moveTo(kEmptySpot + Vec2(-80, 0), 1);
+    EXPECT_EQ(pageX(1), -80.0f);
+    release(kEmptySpot + Vec2(-80, 0), 1);
+    seconds(0.3);
+    EXPECT_EQ(bar->getCurPageIndex(), 2);
+    EXPECT_EQ(pageCalls, std::vector<int>{2});
+}
+
 TEST_F(ToolPageControlTest, LockedOrEmptyBarsLeaveTouchesAlone) {
     makeBar(1);
     Tool* below = recordingTool(kEmptySpot); // in the content layer, under the bar
