@@ -1,6 +1,7 @@
 #include "Classes/components/PageViewer.h"
 
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/PageStrip.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/Layer.h"
@@ -76,65 +77,22 @@ void PageViewer::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t
 }
 
 void PageViewer::doLayout() {
-    const int count = getPageCount();
-    currentPage_ = count == 0 ? 0 : std::clamp(currentPage_, 0, count - 1);
-    const Size& size = getContentSize();
-    for (int i = 0; i < count; ++i) {
-        pages_[i]->setPosition(static_cast<float>(i - currentPage_) * size.width, 0.0f);
-        pages_[i]->setContentSize(size);
-    }
-    firstPage_ = count > 0 ? pages_.front() : nullptr;
-    lastPage_ = count > 0 ? pages_.back() : nullptr;
-    layoutDots();
+    currentPage_ = page_strip::placePages(pages_, currentPage_, getContentSize());
+    firstPage_ = pages_.empty() ? nullptr : pages_.front();
+    lastPage_ = pages_.empty() ? nullptr : pages_.back();
+    page_strip::placeDots(dots_, getContentSize().width, Size(dotWidth_, dotHeight_), currentPage_);
     layoutPending_ = false;
-}
-
-void PageViewer::layoutDots() {
-    const float count = static_cast<float>(dots_.size());
-    const float width = getContentSize().width;
-    float x = (width - (count * dotWidth_ + kDotSpacing * count - kDotSpacing)) / 2.0f + dotWidth_ / 2.0f;
-    for (Sprite* dot : dots_) {
-        dot->setPosition(x, dotHeight_ / 2.0f);
-        x += dotWidth_ + kDotSpacing;
-    }
-    showCurrentDot();
-}
-
-void PageViewer::showCurrentDot() {
-    for (std::size_t i = 0; i < dots_.size(); ++i) {
-        if (Node* mark = dots_[i]->getChildByTag(kSelectedDotTag)) {
-            mark->setVisible(static_cast<int>(i) == currentPage_);
-        }
-    }
 }
 
 void PageViewer::update(float dt) {
     if (!snapRunning_) {
         return;
     }
-    const float step = snapSpeed_ * dt;
     bool finished = false;
-    if (snapDirection_ == 1) {
-        if (snapDistance_ - step <= 0.0f) {
-            scrollPages(snapDistance_);
-            finished = true;
-        } else {
-            snapDistance_ -= step;
-            scrollPages(step);
-        }
-    } else {
-        if (snapDistance_ + step >= 0.0f) {
-            scrollPages(snapDistance_);
-            finished = true;
-        } else {
-            snapDistance_ += step;
-            scrollPages(-step);
-        }
-    }
+    scrollPages(page_strip::glideStep(snapDistance_, snapSpeed_, dt, snapDirection_, finished));
     if (finished) {
         snapRunning_ = false;
-        snapDistance_ = 0.0f;
-        showCurrentDot();
+        page_strip::markDot(dots_, currentPage_);
     }
 }
 
@@ -144,22 +102,8 @@ void PageViewer::scrollPages(float offset) {
     }
     // Boundaries read the pages' (0.5, 0.5) anchor although they sit by their corner, so a drag
     // can pull the first or last page half a width beyond its resting place.
-    const float firstLeft = firstPage_->getPositionX() - 0.5f * firstPage_->getContentSize().width;
-    const float lastRight = lastPage_->getPositionX() - 0.5f * lastPage_->getContentSize().width +
-                            lastPage_->getContentSize().width;
-    if (dragDirection_ == 0 && rightLimit_ >= lastRight + offset) {
-        moveAllPages(-lastRight);
-    } else if (dragDirection_ == 1 && leftLimit_ <= firstLeft + offset) {
-        moveAllPages(-firstLeft);
-    } else {
-        moveAllPages(offset);
-    }
-}
-
-void PageViewer::moveAllPages(float dx) {
-    for (Layer* page : pages_) {
-        page->setPositionX(page->getPositionX() + dx);
-    }
+    page_strip::movePages(pages_, page_strip::limitedDrag(firstPage_, lastPage_, dragDirection_, offset,
+                                                          leftLimit_, rightLimit_));
 }
 
 void PageViewer::handleMoveLogic(Touch* touch) {
@@ -210,17 +154,8 @@ void PageViewer::snapToPage(int index, bool notify) {
     }
 }
 
-bool PageViewer::isShownOnStage() const {
-    for (const Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool PageViewer::onTouchBegan(Touch* touch, Event*) {
-    if (!isShownOnStage()) {
+    if (!page_strip::isShownWithAncestors(this)) {
         return false;
     }
     const Vec2 local = convertToNodeSpace(touch->getLocation());
@@ -303,26 +238,13 @@ void PageViewer::setIndicate(const std::string& dotPicture, const std::string& s
 }
 
 void PageViewer::addDot() {
-    Sprite* dot = Sprite::create(dotPicture_);
-    if (dot == nullptr) {
-        Log::print(LogPriority::Error, kTag, "not found img:%s", dotPicture_.c_str());
-        dot = Sprite::create();
-    }
-    Sprite* mark = Sprite::create(selectedDotPicture_);
-    if (mark == nullptr) {
-        Log::print(LogPriority::Error, kTag, "not found img:%s", selectedDotPicture_.c_str());
-        mark = Sprite::create();
-    }
-    mark->setPosition(dot->getContentSize().width / 2.0f, dot->getContentSize().height / 2.0f);
-    dot->addChild(mark, 0, kSelectedDotTag);
+    Sprite* dot = page_strip::makeDot(dotPicture_, selectedDotPicture_, Size(dotWidth_, dotHeight_), kTag);
     addChild(dot, kDotZOrder);
     dots_.push_back(dot);
 }
 
 Layer* PageViewer::appendPage() {
-    Layer* page = Layer::create();
-    page->setContentSize(getContentSize());
-    page->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    Layer* page = page_strip::makePage(getContentSize());
     addChild(page);
     pages_.push_back(page);
     pageItems_.emplace_back();

@@ -81,12 +81,8 @@ private:
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     engine::Layer* appendPage();
     void addDot();
-    void layoutDots();
-    void showCurrentDot();
     void spreadItems(engine::Layer* page);
     void snapToPage(int index, bool notify);
-    void moveAllPages(float dx);
-    bool isShownOnStage() const;
 
     std::vector<engine::Sprite*> dots_;
     std::string dotPicture_;

@@ -5,7 +5,13 @@
 #include "content/generator/PicturePainter.h"
 #include "content/generator/PlistWriter.h"
 #include "engine/armature/ArmatureFileReader.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/LogCapture.h"
+#include "engine/base/RefPtr.h"
 #include "engine/particle/ParticleFileReader.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Widget.h"
 
 #include <algorithm>
 #include <fstream>
@@ -73,6 +79,33 @@ void ContentGenerator::checkReference(const std::string& picture, const std::str
     }
 }
 
+void ContentGenerator::checkLayout(const Manifest::Layout& layout) {
+    // Loaded as the game loads it. The pictures are not written yet, so the reader's lines about
+    // them are no fault here (references are checked on their own); its one error line is.
+    engine::LogCapture log;
+    engine::RefPtr<engine::Widget> root =
+        engine::LayoutReader::widgetFromString(layout.layout.dump(), layout.path);
+    if (!root) {
+        std::string reason = "the layout reader refused it";
+        for (const engine::LogCapture::Line& line : log.lines()) {
+            if (line.priority == engine::LogPriority::Error &&
+                line.message.find(layout.path) != std::string::npos) {
+                reason = line.message;
+            }
+        }
+        errors_.push_back(layout.origin + ": \"" + layout.path + "\" would not load: " + reason);
+    } else {
+        for (const std::string& name : layout.widgets) {
+            if (engine::Helper::seekWidgetByName(root.get(), name) == nullptr) {
+                errors_.push_back(layout.origin + ": \"" + layout.path + "\" has no widget \"" + name +
+                                  "\", which the game looks up");
+            }
+        }
+    }
+    root = nullptr;
+    engine::AutoreleasePool::getInstance().clear();
+}
+
 bool ContentGenerator::generate(const Manifest& manifest, const fs::path& assetRoot) {
     errors_.clear();
     warnings_.clear();
@@ -94,6 +127,7 @@ bool ContentGenerator::generate(const Manifest& manifest, const fs::path& assetR
     }
 
     for (const auto& layout : manifest.layouts) {
+        checkLayout(layout);
         planText(layout.path, layout.layout.dump(2) + "\n", layout.origin);
         std::vector<std::string> references;
         collectLayoutPictures(layout.layout.value("root", nlohmann::json::object()), references);
@@ -134,6 +168,10 @@ bool ContentGenerator::generate(const Manifest& manifest, const fs::path& assetR
         std::string text = CsvWriter::write(table.rows, error);
         if (!error.empty()) {
             errors_.push_back(table.origin + ": " + error);
+        }
+        if (table.toolTable) {
+            const std::vector<std::string> faults = ToolTableCheck::check(table, manifest, runtimeNames_);
+            errors_.insert(errors_.end(), faults.begin(), faults.end());
         }
         planText(table.path, std::move(text), table.origin);
     }

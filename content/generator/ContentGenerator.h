@@ -1,8 +1,10 @@
 #pragma once
 
 #include "content/generator/Manifest.h"
+#include "content/generator/ToolTableCheck.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,11 @@ public:
     explicit ContentGenerator(const PicturePainter& painter) : painter_(painter) {}
 
     bool generate(const Manifest& manifest, const std::filesystem::path& assetRoot);
+    // The game's registered logic and effect names; without them tool tables' name cells are
+    // not checked.
+    void setRuntimeNames(std::optional<ToolTableCheck::RuntimeNames> names) {
+        runtimeNames_ = std::move(names);
+    }
 
     // Faults stop the run; warnings (a picture referenced but not in the pack) do not.
     const std::vector<std::string>& errors() const { return errors_; }
@@ -34,12 +41,15 @@ private:
 
     void planText(const std::string& path, std::string text, const std::string& origin);
     void checkReference(const std::string& picture, const std::string& origin);
+    // Loads the layout with the engine's layout reader and finds the widgets the game looks up.
+    void checkLayout(const Manifest::Layout& layout);
     bool writeTree(const std::filesystem::path& folder);
 
     const PicturePainter& painter_;
     std::vector<std::string> errors_;
     std::vector<std::string> warnings_;
     int filesWritten_ = 0;
+    std::optional<ToolTableCheck::RuntimeNames> runtimeNames_;
 
     std::vector<const PictureEntry*> pictures_;
     std::vector<TextFile> texts_;

@@ -16,6 +16,8 @@ struct Manifest {
         std::string path;
         nlohmann::json layout;
         std::string origin;
+        // Widget names the game looks up in it; each must be found once the layout is loaded.
+        std::vector<std::string> widgets;
     };
     struct ArmatureExport {
         std::string path;
@@ -32,6 +34,8 @@ struct Manifest {
         std::string path;
         std::vector<std::vector<std::string>> rows;
         std::string origin;
+        // A care scene's tool table, checked against the tool loader's format.
+        bool toolTable = false;
     };
     struct TextFile {
         std::string path;

@@ -184,6 +184,19 @@ PictureEntry readDrawing(const Json& object, const std::string& path, const std:
             fail("\"shape\" must be \"rect\", \"ellipse\" or \"rounded\"");
         }
     }
+    if (const auto inset = object.find("inset"); inset != object.end()) {
+        if (!inset->is_number_integer() || inset->get<int>() < 0 ||
+            2 * inset->get<int>() >= std::min(drawing.width, drawing.height)) {
+            fail("\"inset\" must be a whole number from 0 to less than half the picture's shorter side");
+        }
+        drawing.inset = inset->get<int>();
+    }
+    if (const auto falloff = object.find("falloff"); falloff != object.end()) {
+        if (*falloff != "radial" && *falloff != "none") {
+            fail("\"falloff\" must be \"radial\" or \"none\"");
+        }
+        drawing.radialFalloff = *falloff == "radial";
+    }
     drawing.label = defaultLabel(path);
     if (const auto label = object.find("label"); label != object.end()) {
         if (!label->is_string()) {
@@ -279,7 +292,9 @@ void ManifestReader::readPictures(const Json& list, const std::string& source) {
     eachEntry(
         list, source, "pictures",
         [this](const Json& entry, const std::string& origin) {
-            checkKeys(entry, {"path", "size", "color", "shape", "label", "count", "first"}, "a picture");
+            checkKeys(entry,
+                      {"path", "size", "color", "shape", "label", "inset", "falloff", "count", "first"},
+                      "a picture");
             const std::string path = checkPath(required(entry, "path"), {".png", ".jpg", ".jpeg"});
             if (!entry.contains("count")) {
                 if (entry.contains("first")) {
@@ -289,8 +304,12 @@ void ManifestReader::readPictures(const Json& list, const std::string& source) {
                 return;
             }
             const Json& count = entry["count"];
+            if (count.is_array()) {
+                readPictureGrid(entry, path, origin);
+                return;
+            }
             if (!count.is_number_integer() || count.get<int>() < 1 || count.get<int>() > 10000) {
-                fail("\"count\" must be a whole number from 1 to 10000");
+                fail("\"count\" must be a whole number from 1 to 10000, or [pages, items]");
             }
             int first = 1;
             if (const auto value = entry.find("first"); value != entry.end()) {
@@ -312,17 +331,60 @@ void ManifestReader::readPictures(const Json& list, const std::string& source) {
         errors_);
 }
 
+void ManifestReader::readPictureGrid(const Json& entry, const std::string& path, const std::string& origin) {
+    const Json& count = entry["count"];
+    const auto wholeFrom = [](const Json& value, int low) {
+        return value.is_number_integer() && value.get<int>() >= low && value.get<int>() <= 10000;
+    };
+    if (count.size() != 2 || !wholeFrom(count[0], 1) || !wholeFrom(count[1], 1) ||
+        count[0].get<int>() * count[1].get<int>() > 10000) {
+        fail("\"count\" [pages, items] must be two whole numbers from 1 up, at most 10000 pictures");
+    }
+    int firstPage = 1;
+    int firstItem = 1;
+    if (const auto value = entry.find("first"); value != entry.end()) {
+        if (!value->is_array() || value->size() != 2 || !wholeFrom((*value)[0], 0) ||
+            !wholeFrom((*value)[1], 0)) {
+            fail("\"first\" of a [pages, items] count must be [page, item], whole numbers from 0 up");
+        }
+        firstPage = (*value)[0].get<int>();
+        firstItem = (*value)[1].get<int>();
+    }
+    if (path.find("{p}") == std::string::npos || path.find("{n}") == std::string::npos) {
+        fail("a picture with a [pages, items] count needs \"{p}\" and \"{n}\" in its path");
+    }
+    for (int p = firstPage; p < firstPage + count[0].get<int>(); ++p) {
+        for (int n = firstItem; n < firstItem + count[1].get<int>(); ++n) {
+            auto number = [p, n](const std::string& text) {
+                return replaceAll(replaceAll(text, "{p}", std::to_string(p)), "{n}", std::to_string(n));
+            };
+            PictureEntry drawing = readDrawing(entry, number(path), origin);
+            drawing.label = number(drawing.label);
+            manifest_.pictures.push_back(drawing);
+        }
+    }
+}
+
 void ManifestReader::readLayouts(const Json& list, const std::string& source) {
     eachEntry(
         list, source, "layouts",
         [this](const Json& entry, const std::string& origin) {
-            checkKeys(entry, {"path", "layout"}, "a layout");
+            checkKeys(entry, {"path", "layout", "widgets"}, "a layout");
             const std::string path = checkPath(required(entry, "path"), {".json"});
             const Json& layout = required(entry, "layout");
             if (!layout.is_object()) {
                 fail("\"layout\" must be an object (the layout file's content)");
             }
-            manifest_.layouts.push_back({path, layout, origin});
+            std::vector<std::string> widgets;
+            if (const auto names = entry.find("widgets"); names != entry.end()) {
+                if (!names->is_array() || !std::all_of(names->begin(), names->end(), [](const Json& name) {
+                        return name.is_string() && !name.get<std::string>().empty();
+                    })) {
+                    fail("\"widgets\" must be a list of widget names");
+                }
+                widgets = names->get<std::vector<std::string>>();
+            }
+            manifest_.layouts.push_back({path, layout, origin, std::move(widgets)});
         },
         errors_);
 }
@@ -362,7 +424,7 @@ void ManifestReader::readArmatures(const Json& list, const std::string& source) 
                                      "\": only an image display may declare a picture");
                             }
                             const Json& picture = display["picture"];
-                            checkKeys(picture, {"size", "color", "shape", "label"},
+                            checkKeys(picture, {"size", "color", "shape", "label", "inset", "falloff"},
                                       "the picture of bone \"" + boneName + "\"");
                             const std::string picturePath =
                                 checkPath(required(display, "path"), {".png", ".jpg", ".jpeg"});
@@ -390,7 +452,8 @@ void ManifestReader::readParticles(const Json& list, const std::string& source) 
                 fail("\"emitter\" must be an object of emitter settings");
             }
             if (const auto picture = entry.find("picture"); picture != entry.end()) {
-                checkKeys(*picture, {"size", "color", "shape", "label"}, "the particle's picture");
+                checkKeys(*picture, {"size", "color", "shape", "label", "inset", "falloff"},
+                          "the particle's picture");
                 const auto texture = emitter.find("texture");
                 if (texture == emitter.end()) {
                     fail("a particle with a \"picture\" needs a \"texture\" path in its emitter");
@@ -407,13 +470,19 @@ void ManifestReader::readTables(const Json& list, const std::string& source) {
     eachEntry(
         list, source, "tables",
         [this](const Json& entry, const std::string& origin) {
-            checkKeys(entry, {"path", "rows"}, "a table");
+            checkKeys(entry, {"path", "rows", "tools"}, "a table");
             const std::string path = checkPath(required(entry, "path"), {".csv"});
             const Json& rows = required(entry, "rows");
             if (!rows.is_array()) {
                 fail("\"rows\" must be a list of rows");
             }
             Manifest::Table table{path, {}, origin};
+            if (const auto tools = entry.find("tools"); tools != entry.end()) {
+                if (!tools->is_boolean()) {
+                    fail("\"tools\" must be true or false");
+                }
+                table.toolTable = tools->get<bool>();
+            }
             for (size_t r = 0; r < rows.size(); ++r) {
                 if (!rows[r].is_array()) {
                     fail("row " + std::to_string(r) + " must be a list of cells");

@@ -24,6 +24,8 @@ public:
 
 private:
     void readPictures(const nlohmann::json& list, const std::string& source);
+    // A numbered set with two numbers: "count": [pages, items], "{p}" and "{n}" in the path.
+    void readPictureGrid(const nlohmann::json& entry, const std::string& path, const std::string& origin);
     void readLayouts(const nlohmann::json& list, const std::string& source);
     void readArmatures(const nlohmann::json& list, const std::string& source);
     void readParticles(const nlohmann::json& list, const std::string& source);

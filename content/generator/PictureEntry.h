@@ -16,6 +16,10 @@ struct PictureEntry {
     int height = 0;
     engine::Color4B color{255, 255, 255, 255};
     Shape shape = Shape::Rect;
+    // The shape drawn inside a transparent margin of this many pixels on every side.
+    int inset = 0;
+    // Soft alpha: full at the centre, falling off linearly to nothing at the shape's edge (brushes).
+    bool radialFalloff = false;
     // Written on the picture; empty writes nothing.
     std::string label;
     // Where the manifest declares it, for messages.
@@ -23,7 +27,8 @@ struct PictureEntry {
 
     bool sameDrawingAs(const PictureEntry& other) const {
         return width == other.width && height == other.height && color == other.color &&
-               shape == other.shape && label == other.label;
+               shape == other.shape && label == other.label && inset == other.inset &&
+               radialFalloff == other.radialFalloff;
     }
 };
 

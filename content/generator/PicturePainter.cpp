@@ -51,10 +51,20 @@ std::vector<uint8_t> PicturePainter::paint(const PictureEntry& drawing) const {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     const float halfWidth = width / 2.0f;
     const float halfHeight = height / 2.0f;
+    // The shape fills the picture less its margin.
+    const float shapeHalfWidth = halfWidth - static_cast<float>(drawing.inset);
+    const float shapeHalfHeight = halfHeight - static_cast<float>(drawing.inset);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const float cover =
-                coverage(drawing.shape, x + 0.5f - halfWidth, halfHeight - (y + 0.5f), halfWidth, halfHeight);
+            const float px = x + 0.5f - halfWidth;
+            const float py = halfHeight - (y + 0.5f);
+            float cover = std::abs(px) > shapeHalfWidth || std::abs(py) > shapeHalfHeight
+                              ? 0.0f
+                              : coverage(drawing.shape, px, py, shapeHalfWidth, shapeHalfHeight);
+            if (drawing.radialFalloff) {
+                const float radius = std::hypot(px / shapeHalfWidth, py / shapeHalfHeight);
+                cover *= std::clamp(1.0f - radius, 0.0f, 1.0f);
+            }
             uint8_t* pixel =
                 &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
             pixel[0] = drawing.color.r;
