@@ -91,6 +91,33 @@ TEST_F(DressUpSceneTest, TheRoomStandsTheSharedGuestInItsContentLayerWithFiveInv
     EXPECT_TRUE(contains(soundsSince(mark), sounds::kNotificationBlip));
 }
 
+TEST_F(DressUpSceneTest, ABoxOpensItsGridAnotherSwitchesItAndTheSameOneClosesIt) {
+    ASSERT_NE(enterRoom(), nullptr);
+    engine::Sprite* popup = room->getPopup();
+    const float width = popup->getContentSize().width;
+    openCategory("top");
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_TRUE(room->getGridView()->isVisible());
+    EXPECT_FLOAT_EQ(popup->getPosition().x, 640.0f - width) << "slid in by its width";
+    EXPECT_EQ(room->getCategoryName(), "top");
+    EXPECT_EQ(room->getGridAdapter()->getItems().size(), 4u);
+    EXPECT_EQ(boxOf("top")->getBackgroundTexturePath(), DressUpScene::kSelectedBackground);
+    EXPECT_TRUE(boxOf("top")->isSelected());
+
+    openCategory("bottom");
+    EXPECT_FALSE(boxOf("top")->isSelected());
+    EXPECT_EQ(boxOf("top")->getBackgroundTexturePath(), "studio/ui/studio_ui/dress/top_d.png");
+    EXPECT_EQ(room->getGridAdapter()->getType(), "bottom");
+    EXPECT_FLOAT_EQ(popup->getPosition().x, 640.0f - width);
+
+    openCategory("bottom");
+    EXPECT_FALSE(boxOf("bottom")->isSelected());
+    EXPECT_EQ(boxOf("bottom")->getBackgroundTexturePath(), "studio/ui/studio_ui/dress/bottom_d.png");
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_FALSE(room->getGridView()->isVisible());
+    EXPECT_FLOAT_EQ(popup->getPosition().x, 640.0f) << "back where the next opening starts";
+}
+
 TEST_F(DressUpSceneTest, EachCategorysItemReachesItsBonesAndGameData) {
     struct Case {
         std::string category;
