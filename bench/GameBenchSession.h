@@ -46,6 +46,8 @@ inline constexpr SceneRow kScenes[] = {
     {GameController::kHomeScene, "HomeScene"},
     {GameController::kReceptionScene, "ReceptionScene"},
     {GameController::kMapScene, "MapScene"},
+    // After the map, which builds the dressed model the room shows.
+    {GameController::kDressUpScene, "DressUpScene"},
 };
 
 inline constexpr double kFrameBudgetMs = 1000.0 / 60.0;
