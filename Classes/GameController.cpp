@@ -8,6 +8,7 @@
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "Classes/components/PopDialog.h"
 #include "Classes/components/UILayer.h"
+#include "Classes/scene/DressUpScene.h"
 #include "Classes/scene/HomeScene.h"
 #include "Classes/scene/MapScene.h"
 #include "Classes/scene/ReceptionScene.h"
@@ -43,7 +44,7 @@ std::array<GameController::_Controller, GameController::kSceneTypeCount> default
         {"kBathScene", notBuiltYet},
         {"kSpaScene", notBuiltYet},
         {"kMakeUpScene", notBuiltYet},
-        {"kDressUpScene", notBuiltYet},
+        {"kDressUpScene", &DressUpScene::scene},
         {"kPhotoScene", notBuiltYet},
         {"kPhotoSecondScene", notBuiltYet},
         {"kCakeScene", notBuiltYet},

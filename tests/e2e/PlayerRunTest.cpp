@@ -60,12 +60,14 @@ TEST_F(PlayerRunTest, AFaultyScriptStopsBeforeTheGameStarts) {
     EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));
 }
 
-TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheGuestChoiceToTheMapAndBack) {
+TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheGuestChoiceAndTheMapToTheDressUpRoomAndBack) {
     ASSERT_EQ(runPlayer("", "360x640"), 0) << read(folder_ / "player.log");
     const std::string log = read(folder_ / "out" / "scenes.log");
     std::size_t at = 0;
-    for (const char* scene : {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene",
-                              "MapScene", "MapScene", "ReceptionScene"}) {
+    // "next" in the dress-up room ends back in a new room until the first photo booth exists.
+    for (const char* scene :
+         {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene", "MapScene", "MapScene",
+          "DressUpScene", "DressUpScene", "MapScene", "ReceptionScene"}) {
         at = log.find(scene, at);
         ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
         ++at;

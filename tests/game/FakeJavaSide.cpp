@@ -4,6 +4,7 @@
 #include "Classes/platform/android/InterstitialAdsJNI.h"
 #include "Classes/platform/android/JNIHelper.h"
 #include "Classes/platform/android/SystemFunctionJNI.h"
+#include "engine/base/FileUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,12 @@ jboolean FakeJavaSide::callBooleanMethodA(JNIEnv*, jobject, jmethodID method, co
 }
 
 jint FakeJavaSide::callIntMethodA(JNIEnv*, jobject, jmethodID method, const jvalue* args) {
-    current_->record(method, args);
+    const Method& called = current_->record(method, args);
+    // As the phone does: the number of files in that folder of the asset tree.
+    if (called.className == "SystemFunction" && called.name == "listAssetFiles") {
+        const std::string& folder = current_->calls_.back().args.front();
+        return static_cast<jint>(engine::FileUtils::getInstance()->listFiles(folder).size());
+    }
     return 0;
 }
 

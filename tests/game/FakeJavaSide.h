@@ -10,7 +10,8 @@
 // A stand-in for the Java side inside the game test executable, which has no JVM: a JNI
 // environment and VM of its own that hand one Java object each to the banner, interstitial and
 // system-function bridges through their real native init entries, record every Java method call
-// the bridges make, and answer boolean methods as the test says. Events are fired through the
+// the bridges make, and answer boolean methods as the test says (and the asset-folder count as a
+// phone does). Events are fired through the
 // bridges' real native event entries. One at a time; the bridges let go of it when it ends.
 class FakeJavaSide {
 public:
