@@ -164,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ArmatureBrokenFileTest,
     ::testing::Values(
         BrokenFile{"NotJson", R"({"armatures": [ {"name": "good"} )", "not valid JSON"},
-        BrokenFile{"NoArmatures", R"({"frameRate": 60})", "\"armatures\" is missing"},
+        BrokenFile{"NoArmatures", R"({"frameRate": 60})", "file.armatures: missing"},
         BrokenFile{"WrongType",
                    R"({"armatures":[{"name":"good"},{"name":"x","bones":[{"name":"a","x":"1"}]}]})",
-                   "must be a number"},
+                   "expected a number"},
         BrokenFile{"UnknownParent",
                    R"({"armatures":[{"name":"good"},{"name":"x","bones":[{"name":"a","parent":"b"}]}]})",
                    "unknown parent"},
