@@ -113,40 +113,47 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Ca
     entry->priority = priority;
     entry->callback = callback;
     entry->arrival = ++nextArrival_;
-    // Keep the list sorted by priority, then arrival.
-    const auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
-                                      [](int p, const auto& e) { return p < e->priority; });
-    updates_.insert(pos, std::move(entry));
+    updateOf_[target] = entry;
+    updates_.emplace(UpdateOrder{priority, entry->arrival}, std::move(entry));
 }
 
-void Scheduler::removeUpdate(std::size_t index) {
-    const std::shared_ptr<UpdateEntry> entry = updates_[index];
-    entry->removed = true;
-    updates_.erase(updates_.begin() + static_cast<std::ptrdiff_t>(index));
-    const auto it = targets_.find(entry->target);
+void Scheduler::removeUpdate(const std::shared_ptr<UpdateEntry>& entry) {
+    // Keep the entry alive past the erases: it may be the one running right now.
+    const std::shared_ptr<UpdateEntry> keep = entry;
+    keep->removed = true;
+    updates_.erase(UpdateOrder{keep->priority, keep->arrival});
+    updateOf_.erase(keep->target);
+    const auto it = targets_.find(keep->target);
     if (it != targets_.end()) {
         it->second.hasUpdate = false;
-        dropStateIfUnused(entry->target);
+        dropStateIfUnused(keep->target);
     }
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    for (std::size_t i = 0; i < updates_.size(); ++i) {
-        if (updates_[i]->target == target) {
-            removeUpdate(i);
-            return;
-        }
+    const auto it = updateOf_.find(target);
+    if (it != updateOf_.end()) {
+        removeUpdate(it->second);
     }
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const {
-    return std::any_of(updates_.begin(), updates_.end(), [&](const auto& e) { return e->target == target; });
+    return updateOf_.contains(target);
 }
 
 // --- Bulk and pause -------------------------------------------------------------------------------
 
 void Scheduler::unscheduleAllForTarget(void* target) {
     unscheduleUpdate(target);
+    const auto state = targets_.find(target);
+    if (state == targets_.end()) {
+        return;
+    }
+    if (state->second.timers == 0) {
+        // Most targets (every node destroyed) have no timers: no scan of the list.
+        targets_.erase(state);
+        return;
+    }
     std::vector<std::shared_ptr<Timer>> doomed;
     for (const auto& timer : timers_) {
         if (timer->target == target) {
@@ -165,10 +172,14 @@ void Scheduler::unscheduleAll() {
         timer->removed = true;
     }
     timers_.clear();
-    for (std::size_t i = updates_.size(); i-- > 0;) {
-        if (updates_[i]->priority != PRIORITY_SYSTEM) {
-            removeUpdate(i);
+    std::vector<std::shared_ptr<UpdateEntry>> doomed;
+    for (const auto& [order, entry] : updates_) {
+        if (entry->priority != PRIORITY_SYSTEM) {
+            doomed.push_back(entry);
         }
+    }
+    for (const auto& entry : doomed) {
+        removeUpdate(entry);
     }
     // Only the system entries' targets stay known.
     for (auto it = targets_.begin(); it != targets_.end();) {
@@ -244,7 +255,11 @@ void Scheduler::update(float frameDt) {
     const double dt = static_cast<double>(frameDt) * timeScale_;
     updating_ = true;
 
-    const auto updates = updates_;
+    std::vector<std::shared_ptr<UpdateEntry>> updates;
+    updates.reserve(updates_.size());
+    for (const auto& [order, entry] : updates_) {
+        updates.push_back(entry);
+    }
     for (const auto& entry : updates) {
         if (entry->removed || isTargetPaused(entry->target)) {
             continue;
