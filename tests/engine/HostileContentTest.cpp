@@ -16,9 +16,9 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/CraftedPictures.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -118,44 +118,6 @@ TEST_F(HostileContentTest, AHugeTextBoxOrFontSizeIsRefusedByTheLabelAndTheLayout
     EXPECT_EQ(label->getContentSize(), Size::ZERO);
 }
 
-// A picture whose header asks for `width` x `height`: a real small PNG or JPEG with its size
-// fields rewritten, so only the size is wrong.
-std::vector<uint8_t> pngAsking(uint32_t width, uint32_t height) {
-    Image small;
-    const std::vector<uint8_t> pixels(4 * 4 * 4, 128);
-    EXPECT_TRUE(small.initWithRawData(pixels.data(), 4, 4));
-    std::vector<uint8_t> bytes = small.encodePng();
-    // Signature (8), IHDR length (4), "IHDR" (4), then width and height big-endian; CRC after 13 bytes.
-    for (int i = 0; i < 4; ++i) {
-        bytes[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
-        bytes[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
-    }
-    const uLong crc = crc32(0L, bytes.data() + 12, 17);
-    for (int i = 0; i < 4; ++i) {
-        bytes[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
-    }
-    return bytes;
-}
-
-std::vector<uint8_t> jpegAsking(uint16_t width, uint16_t height) {
-    Image small;
-    const std::vector<uint8_t> pixels(8 * 8 * 4, 128);
-    EXPECT_TRUE(small.initWithRawData(pixels.data(), 8, 8));
-    std::vector<uint8_t> bytes = small.encodeJpeg(90);
-    for (size_t i = 2; i + 9 < bytes.size(); ++i) {
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
-            // Marker, length (2), precision (1), then height and width big-endian.
-            bytes[i + 5] = static_cast<uint8_t>(height >> 8);
-            bytes[i + 6] = static_cast<uint8_t>(height);
-            bytes[i + 7] = static_cast<uint8_t>(width >> 8);
-            bytes[i + 8] = static_cast<uint8_t>(width);
-            return bytes;
-        }
-    }
-    ADD_FAILURE() << "no baseline frame header";
-    return bytes;
-}
-
 TEST_F(HostileContentTest, PicturesAskingForTooManyPixelsAreRefusedBeforeDecodingAndCountAsMissing) {
     struct Case {
         const char* name;
@@ -163,11 +125,11 @@ TEST_F(HostileContentTest, PicturesAskingForTooManyPixelsAreRefusedBeforeDecodin
         const char* size;
     };
     const Case cases[] = {
-        {"wide.png", pngAsking(30000, 30000), "30000 x 30000"},
-        {"tall.png", pngAsking(1, 9000), "1 x 9000"},
-        {"area.png", pngAsking(8192, 8192), "8192 x 8192"},
-        {"huge.jpg", jpegAsking(60000, 60000), "60000 x 60000"},
-        {"wide.jpg", jpegAsking(8193, 1), "8193 x 1"},
+        {"wide.png", test::pngAsking(30000, 30000), "30000 x 30000"},
+        {"tall.png", test::pngAsking(1, 9000), "1 x 9000"},
+        {"area.png", test::pngAsking(8192, 8192), "8192 x 8192"},
+        {"huge.jpg", test::jpegAsking(60000, 60000), "60000 x 60000"},
+        {"wide.jpg", test::jpegAsking(8193, 1), "8193 x 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +143,7 @@ TEST_F(HostileContentTest, PicturesAskingForTooManyPixelsAreRefusedBeforeDecodin
         EXPECT_EQ(Sprite::create(c.name), nullptr);
     }
     // The same pictures at an allowed size still decode (the rewrite is sound).
-    write("fine.png", pngAsking(4, 4));
+    write("fine.png", test::pngAsking(4, 4));
     Image fine;
     EXPECT_TRUE(fine.initWithImageFile("fine.png"));
 }
