@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -303,7 +304,8 @@ std::string UserDefault::read(const std::string& filePath, std::map<std::string,
             }
             case 'f': {
                 float number = 0.0f;
-                ok = parseNumber(value, number);
+                // Infinities and NaN are no stored value: the game would carry them into casts.
+                ok = parseNumber(value, number) && std::isfinite(number);
                 parsed[key] = Value(std::in_place_type<float>, number);
                 break;
             }
