@@ -11,10 +11,13 @@ namespace {
 
 constexpr mode_t kFileMode = 0644;
 
-bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
+} // namespace
+
+bool ExclusiveFileWriter::writeAll(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
     std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    while (written < size) {
+        const ssize_t n = ::write(fd, bytes + written, size - written);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -25,8 +28,6 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
     }
     return true;
 }
-
-} // namespace
 
 bool ExclusiveFileWriter::isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -49,7 +50,7 @@ ExclusiveFileWriter::Outcome ExclusiveFileWriter::write(const std::string& folde
         ::close(folderFd);
         return taken ? Outcome::NameTaken : Outcome::Failed;
     }
-    const bool written = writeAll(fd, bytes);
+    const bool written = writeAll(fd, bytes.data(), bytes.size());
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlinkat(folderFd, name.c_str(), 0);
