@@ -78,6 +78,12 @@ TEST_F(HostileContentRunTest, EachHostileFileOnTheHomeScreenIsRefusedAndTheRunFi
          "home.jpg': 60000 x 60000 is beyond the limit"},
         {"huge-png", "ui/btn_PrivacyPolicy.png", bytesOf(engine::test::pngAsking(100000, 100000)),
          "btn_PrivacyPolicy.png': 100000 x 100000 is beyond the limit"},
+        {"layout-beyond-double", "studio/ui/popup.json",
+         R"({"version": 1, "root": {"kind": "Layout", "z": 1e400}})", "popup.json: not valid JSON"},
+        {"layout-text-box", "studio/ui/popup.json",
+         R"({"version": 1, "root": {"kind": "Layout", "children": [
+             {"kind": "Text", "name": "text", "text": "Are you sure?", "size": [40000, 40000]}]}})",
+         "refusing text box 40000 x 40000"},
         {"no-java", "", "", "no Java side (--no-java)"},
     };
     for (const Case& c : cases) {

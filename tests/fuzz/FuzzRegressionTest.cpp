@@ -9,8 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Test names and failure messages show the target's name.
+void PrintTo(const FuzzEntries::Target& target, std::ostream* out) {
+    *out << target.name;
+}
 
 namespace {
 
