@@ -12,18 +12,29 @@
 
 namespace {
 
+// A node that registers a per-frame update on entering, and with `timed` a keyed timer too.
 class UpdatingNode : public engine::Node {
 public:
-    static UpdatingNode* create() { return engine::create<UpdatingNode>(); }
+    static UpdatingNode* create(bool timed) { return engine::create<UpdatingNode>(timed); }
+    bool init(bool timed) {
+        timed_ = timed;
+        return Node::init();
+    }
     void onEnter() override {
         Node::onEnter();
         scheduleUpdate();
+        if (timed_) {
+            schedule([](float) {}, 1.0f, "tick");
+        }
     }
     void update(float) override {}
+
+private:
+    bool timed_ = false;
 };
 
 // Seconds for `count` nodes under one parent to enter the running scene, then leave it.
-double enterAndLeave(int count) {
+double enterAndLeave(int count, bool timed) {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     engine::Scene* scene = engine::Scene::create();
@@ -31,7 +42,7 @@ double enterAndLeave(int count) {
     director->mainLoop();
     engine::RefPtr<engine::Node> parent(engine::Node::create());
     for (int i = 0; i < count; ++i) {
-        parent->addChild(UpdatingNode::create());
+        parent->addChild(UpdatingNode::create(timed));
     }
     const auto start = std::chrono::steady_clock::now();
     scene->addChild(parent.get());
@@ -41,15 +52,17 @@ double enterAndLeave(int count) {
     return spent.count();
 }
 
+// Argument 0: the number of nodes; argument 1: 1 when each node also schedules a keyed timer.
 void BM_StageEntry(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    const bool timed = state.range(1) != 0;
     constexpr int kReference = 1000;
     double spent = 0.0;
     double reference = 0.0;
     for (auto _ : state) {
-        spent += enterAndLeave(count);
+        spent += enterAndLeave(count, timed);
         state.PauseTiming();
-        reference += enterAndLeave(kReference);
+        reference += enterAndLeave(kReference, timed);
         state.ResumeTiming();
     }
     const double perNode = spent / count;
@@ -59,7 +72,7 @@ void BM_StageEntry(benchmark::State& state) {
     // 1 means linear: a node costs the same among `count` as among 1,000.
     state.counters["per_node_vs_1000"] = perNode / perReferenceNode;
 }
-BENCHMARK(BM_StageEntry)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageEntry)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -36,20 +36,19 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     }
     interval = std::max(interval, 0.0f);
     delay = std::max(delay, 0.0f);
-    for (const auto& timer : timers_) {
-        if (!timer->removed && timer->target == target && timer->key == key) {
-            // Same slot, new settings, timing starts over.
-            timer->callback = callback;
-            timer->interval = interval;
-            timer->repeat = repeat;
-            timer->delay = delay;
-            timer->useDelay = delay > 0.0f;
-            timer->timesRun = 0;
-            timer->elapsed = 0.0;
-            timer->skipThisFrame = updating_;
-            ++timer->generation;
-            return;
-        }
+    if (const auto found = timerOf_.find(TimerKey{target, key}); found != timerOf_.end()) {
+        // Same slot, new settings, timing starts over.
+        Timer& timer = *found->second;
+        timer.callback = callback;
+        timer.interval = interval;
+        timer.repeat = repeat;
+        timer.delay = delay;
+        timer.useDelay = delay > 0.0f;
+        timer.timesRun = 0;
+        timer.elapsed = 0.0;
+        timer.skipThisFrame = updating_;
+        ++timer.generation;
+        return;
     }
     TargetState& state = stateFor(target, paused);
     auto timer = std::make_shared<Timer>();
@@ -61,7 +60,9 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     timer->delay = delay;
     timer->useDelay = delay > 0.0f;
     timer->skipThisFrame = updating_;
-    timers_.push_back(std::move(timer));
+    timer->order = ++nextTimer_;
+    timerOf_[TimerKey{target, key}] = timer;
+    timers_.emplace(timer->order, std::move(timer));
     ++state.timers;
 }
 
@@ -74,29 +75,26 @@ void Scheduler::removeTimer(const std::shared_ptr<Timer>& timer) {
     if (timer->removed) {
         return;
     }
-    timer->removed = true;
-    const auto it = targets_.find(timer->target);
+    // Keep the timer alive past the erases: it may be the one running right now.
+    const std::shared_ptr<Timer> keep = timer;
+    keep->removed = true;
+    const auto it = targets_.find(keep->target);
     if (it != targets_.end() && it->second.timers > 0) {
         --it->second.timers;
-        dropStateIfUnused(timer->target);
+        dropStateIfUnused(keep->target);
     }
-    timers_.erase(std::find(timers_.begin(), timers_.end(), timer));
+    timerOf_.erase(TimerKey{keep->target, keep->key});
+    timers_.erase(keep->order);
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
-    for (const auto& timer : timers_) {
-        if (timer->target == target && timer->key == key) {
-            // Keep the timer alive past the erase: it may be the one running right now.
-            const std::shared_ptr<Timer> keep = timer;
-            removeTimer(keep);
-            return;
-        }
+    if (const auto found = timerOf_.find(TimerKey{target, key}); found != timerOf_.end()) {
+        removeTimer(found->second);
     }
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [&](const auto& timer) { return timer->target == target && timer->key == key; });
+    return timerOf_.contains(TimerKey{target, key});
 }
 
 // --- Update entries -------------------------------------------------------------------------------
@@ -155,10 +153,9 @@ void Scheduler::unscheduleAllForTarget(void* target) {
         return;
     }
     std::vector<std::shared_ptr<Timer>> doomed;
-    for (const auto& timer : timers_) {
-        if (timer->target == target) {
-            doomed.push_back(timer);
-        }
+    for (auto it = timerOf_.lower_bound(TimerKey{target, std::string()});
+         it != timerOf_.end() && it->first.first == target; ++it) {
+        doomed.push_back(it->second);
     }
     for (const auto& timer : doomed) {
         removeTimer(timer);
@@ -167,11 +164,11 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    const auto timers = timers_;
-    for (const auto& timer : timers) {
+    for (const auto& [order, timer] : timers_) {
         timer->removed = true;
     }
     timers_.clear();
+    timerOf_.clear();
     std::vector<std::shared_ptr<UpdateEntry>> doomed;
     for (const auto& [order, entry] : updates_) {
         if (entry->priority != PRIORITY_SYSTEM) {
@@ -268,7 +265,11 @@ void Scheduler::update(float frameDt) {
         callback(static_cast<float>(dt));
     }
 
-    const auto timers = timers_;
+    std::vector<std::shared_ptr<Timer>> timers;
+    timers.reserve(timers_.size());
+    for (const auto& [order, timer] : timers_) {
+        timers.push_back(timer);
+    }
     for (const auto& timer : timers) {
         if (timer->removed || timer->skipThisFrame || isTargetPaused(timer->target)) {
             continue;
@@ -276,7 +277,7 @@ void Scheduler::update(float frameDt) {
         runTimer(timer, dt);
     }
     updating_ = false;
-    for (const auto& timer : timers_) {
+    for (const auto& [order, timer] : timers_) {
         timer->skipThisFrame = false;
     }
 }

@@ -92,6 +92,8 @@ private:
         // Scheduled or rescheduled during the current update: its time starts at the next frame.
         bool skipThisFrame = false;
         uint64_t generation = 0;
+        // Timers run in the order they were first scheduled.
+        uint64_t order = 0;
     };
     struct UpdateEntry {
         void* target = nullptr;
@@ -115,7 +117,12 @@ private:
     TargetState& stateFor(void* target, bool paused);
     void dropStateIfUnused(const void* target);
 
-    std::vector<std::shared_ptr<Timer>> timers_;
+    using TimerKey = std::pair<const void*, std::string>;
+
+    // Timers by order, and found by (target, key) without a scan of the list.
+    std::map<uint64_t, std::shared_ptr<Timer>> timers_;
+    std::map<TimerKey, std::shared_ptr<Timer>> timerOf_;
+    uint64_t nextTimer_ = 0;
     // Registration looks a target up in the map, so scheduling many targets stays linear.
     std::map<UpdateOrder, std::shared_ptr<UpdateEntry>> updates_;
     std::unordered_map<const void*, std::shared_ptr<UpdateEntry>> updateOf_;
