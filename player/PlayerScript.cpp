@@ -1,5 +1,7 @@
 #include "player/PlayerScript.h"
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +16,33 @@ bool readNumbers(std::istringstream& in, std::initializer_list<float*> targets) 
         }
     }
     return true;
+}
+
+bool readSeconds(std::istringstream& in, double& seconds, bool zeroAllowed) {
+    return static_cast<bool>(in >> seconds) && (zeroAllowed ? seconds >= 0.0 : seconds > 0.0);
+}
+
+bool farOut(float coordinate) {
+    return !std::isfinite(coordinate) || std::fabs(coordinate) > PlayerScript::MAX_COORDINATE;
+}
+
+// What of a well-formed command lies beyond the script's limits; empty when nothing does.
+std::string beyondLimits(const PlayerCommand& command, const std::string& verb) {
+    char text[160];
+    if ((command.kind == PlayerCommand::Kind::Wait || command.kind == PlayerCommand::Kind::Drag) &&
+        !(command.seconds <= PlayerScript::MAX_SECONDS)) {
+        std::snprintf(text, sizeof text, "'%s' of %g seconds is beyond the limit of %g", verb.c_str(),
+                      command.seconds, PlayerScript::MAX_SECONDS);
+        return text;
+    }
+    for (const float coordinate : {command.x, command.y, command.x2, command.y2}) {
+        if (farOut(coordinate)) {
+            std::snprintf(text, sizeof text, "'%s' at %g is beyond the limit of %g points", verb.c_str(),
+                          static_cast<double>(coordinate), static_cast<double>(PlayerScript::MAX_COORDINATE));
+            return text;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -47,14 +76,14 @@ bool PlayerScript::parse(const std::string& text, std::string& error) {
         bool ok = true;
         if (verb == "wait") {
             command.kind = PlayerCommand::Kind::Wait;
-            ok = static_cast<bool>(in >> command.seconds) && command.seconds >= 0.0;
+            ok = readSeconds(in, command.seconds, true);
         } else if (verb == "tap") {
             command.kind = PlayerCommand::Kind::Tap;
             ok = readNumbers(in, {&command.x, &command.y});
         } else if (verb == "drag") {
             command.kind = PlayerCommand::Kind::Drag;
             ok = readNumbers(in, {&command.x, &command.y, &command.x2, &command.y2}) &&
-                 static_cast<bool>(in >> command.seconds) && command.seconds > 0.0;
+                 readSeconds(in, command.seconds, false);
         } else if (verb == "down" || verb == "move" || verb == "up") {
             command.kind = verb == "down"   ? PlayerCommand::Kind::Down
                            : verb == "move" ? PlayerCommand::Kind::Move
@@ -86,6 +115,10 @@ bool PlayerScript::parse(const std::string& text, std::string& error) {
         }
         if (!ok) {
             error = "line " + std::to_string(lineNumber) + ": bad arguments for '" + verb + "'";
+            return false;
+        }
+        if (const std::string beyond = beyondLimits(command, verb); !beyond.empty()) {
+            error = "line " + std::to_string(lineNumber) + ": " + beyond;
             return false;
         }
         commands_.push_back(command);

@@ -22,6 +22,11 @@ struct PlayerCommand {
 
 class PlayerScript {
 public:
+    // Longest wait or drag, and the farthest a position may lie from the design box's origin: a
+    // script asking for more has a typo, and would otherwise hang the run or overflow a frame count.
+    static constexpr double MAX_SECONDS = 600.0;
+    static constexpr float MAX_COORDINATE = 100000.0f;
+
     // False with a message naming the line when the text has a fault.
     bool parse(const std::string& text, std::string& error);
     bool load(const std::string& path, std::string& error);

@@ -26,14 +26,15 @@ constexpr long kDefaultSeed = 1;
 
 void printUsage() {
     std::puts("usage: player [--size WIDTHxHEIGHT] [--out DIR] [--script FILE] [--assets DIR] [--window]\n"
-              "              [--scene CLASS] [--seed N]\n"
+              "              [--scene CLASS] [--seed N] [--no-java]\n"
               "  --size    frame size in pixels (default 720x1280)\n"
               "  --out     folder for screenshots, the scene log and saved pictures (default out)\n"
               "  --script  the script to play (default: the main road)\n"
               "  --assets  the asset root (default: this build's content pack)\n"
               "  --window  open a window: the mouse is a finger, Escape the back key\n"
               "  --scene   start in the scene of that class (e.g. HiddScene) instead of the home scene\n"
-              "  --seed    seed the game's random generator (lrand48) with N (default 1)");
+              "  --seed    seed the game's random generator (lrand48) with N (default 1)\n"
+              "  --no-java start no JVM: every platform call answers its default");
 }
 
 } // namespace
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     std::string scriptPath = PlayerPaths::kDefaultScript;
     std::string assetRoot = PlayerPaths::kAssetRoot;
     long seed = kDefaultSeed;
+    bool withJava = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--window") {
             options.window = true;
+        } else if (arg == "--no-java") {
+            withJava = false;
         } else {
             printUsage();
             return arg == "--help" ? 0 : 2;
@@ -100,7 +104,9 @@ int main(int argc, char** argv) {
     javaOptions.behaviour = JavaHost::Behaviour::Phone;
     javaOptions.storagePath = (outDir / "storage").string();
     javaOptions.assetRoot = assetRoot;
-    if (!JavaHost::start(javaOptions)) {
+    if (!withJava) {
+        engine::Log::warn("player", "no Java side (--no-java): every platform call answers its default");
+    } else if (!JavaHost::start(javaOptions)) {
         engine::Log::warn("player", "no Java side: every platform call answers its default");
     }
 

@@ -265,7 +265,7 @@ bool ManifestReader::readText(const std::string& text, const std::string& source
     Json document;
     try {
         document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
         errors_.push_back(source + ": not valid JSON: " + error.what());
         return false;
     }

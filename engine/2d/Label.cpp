@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Image.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Renderer.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -274,7 +276,7 @@ bool Label::init(const std::string& text, float fontSize, const Size& dimensions
     setAnchorPoint({0.5f, 0.5f});
     setOpacityModifyRGB(true);
     text_ = text;
-    fontSize_ = fontSize > 0.0f ? fontSize : 24.0f;
+    fontSize_ = acceptsFontSize(fontSize) ? fontSize : 24.0f;
     dimensions_ = dimensions;
     hAlign_ = hAlign;
     vAlign_ = vAlign;
@@ -293,11 +295,34 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setFontSize(float size) {
-    if (!Log::check(size > 0.0f, "Label font size must be positive")) {
+    if (!acceptsFontSize(size)) {
         return;
     }
     fontSize_ = size;
     updateText();
+}
+
+bool Label::acceptsFontSize(float size) {
+    if (!(size > 0.0f && size <= MAX_FONT_SIZE)) {
+        Log::print(LogPriority::Error, kTag,
+                   "refusing font size %g: expected more than 0 and at most %g points",
+                   static_cast<double>(size), static_cast<double>(MAX_FONT_SIZE));
+        return false;
+    }
+    return true;
+}
+
+bool Label::acceptsPictureSize(double width, double height) {
+    const bool fits = std::isfinite(width) && std::isfinite(height) && width <= Image::MAX_SIDE &&
+                      height <= Image::MAX_SIDE &&
+                      std::max(width, 1.0) * std::max(height, 1.0) * 4 <= double(Image::MAX_DECODED_BYTES);
+    if (!fits) {
+        Log::print(
+            LogPriority::Error, kTag,
+            "refusing text box %g x %g pixels: beyond the limit of %d per side and %zu MiB; nothing drawn",
+            width, height, Image::MAX_SIDE, Image::MAX_DECODED_BYTES >> 20);
+    }
+    return fits;
 }
 
 void Label::setFontFile(const std::string& fontFile) {
@@ -361,12 +386,18 @@ void Label::updateText() {
     texture_ = nullptr;
     lineCount_ = 0;
     const float scale = Texture2D::getContentScaleFactor();
-    const int limit = static_cast<int>(std::floor(dimensions_.width * scale));
-    const int fixedHeight = static_cast<int>(std::floor(dimensions_.height * scale));
+    const bool finiteBox = std::isfinite(dimensions_.width) && std::isfinite(dimensions_.height);
     if (text_.empty()) {
-        setContentSize(dimensions_);
+        setContentSize(finiteBox ? dimensions_ : Size::ZERO);
         return;
     }
+    if (!acceptsPictureSize(std::floor(double{dimensions_.width} * scale),
+                            std::floor(double{dimensions_.height} * scale))) {
+        setContentSize(finiteBox ? dimensions_ : Size::ZERO);
+        return;
+    }
+    const int limit = static_cast<int>(std::floor(dimensions_.width * scale));
+    const int fixedHeight = static_cast<int>(std::floor(dimensions_.height * scale));
     std::string file = fontFile_;
     if (!file.empty() && !std::filesystem::path(file).is_absolute()) {
         file = FileUtils::getInstance()->fullPathForFilename(file);
@@ -407,7 +438,14 @@ void Label::updateText() {
         widths.push_back(pen.width(line));
         widest = std::max(widest, widths.back());
     }
-    const int textHeight = lineHeight * lineCount_;
+    const int64_t fullHeight = int64_t{lineHeight} * lineCount_;
+    if (!acceptsPictureSize(limit > 0 ? limit : widest, fixedHeight > 0 ? fixedHeight : fullHeight)) {
+        image_ = nullptr;
+        lineCount_ = 0;
+        setContentSize(dimensions_);
+        return;
+    }
+    const int textHeight = static_cast<int>(fullHeight);
     const int wide = std::max(1, limit > 0 ? limit : widest);
     const int high = std::max(1, fixedHeight > 0 ? fixedHeight : textHeight);
     int top = 0;

@@ -28,6 +28,9 @@ public:
     enum class VAlign { TOP, CENTER, BOTTOM };
 
     static constexpr const char* FONT_ENVIRONMENT_VARIABLE = "ENGINE_FONT_FILE";
+    // Font sizes above this (in points) are refused, as is a text picture beyond what Image
+    // decodes (Image::MAX_SIDE per side, Image::MAX_DECODED_BYTES): the label then draws nothing.
+    static constexpr float MAX_FONT_SIZE = 1024.0f;
 
     static Label* create(const std::string& text = "", float fontSize = 24.0f,
                          const std::string& fontFile = "");
@@ -75,6 +78,9 @@ protected:
     Label() = default;
 
 private:
+    // Each logs the refusal.
+    static bool acceptsFontSize(float size);
+    static bool acceptsPictureSize(double width, double height);
     // Lays the text out and draws it into the image; sets the content size.
     void updateText();
 

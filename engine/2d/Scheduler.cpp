@@ -36,20 +36,19 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     }
     interval = std::max(interval, 0.0f);
     delay = std::max(delay, 0.0f);
-    for (const auto& timer : timers_) {
-        if (!timer->removed && timer->target == target && timer->key == key) {
-            // Same slot, new settings, timing starts over.
-            timer->callback = callback;
-            timer->interval = interval;
-            timer->repeat = repeat;
-            timer->delay = delay;
-            timer->useDelay = delay > 0.0f;
-            timer->timesRun = 0;
-            timer->elapsed = 0.0;
-            timer->skipThisFrame = updating_;
-            ++timer->generation;
-            return;
-        }
+    if (const auto found = timerOf_.find(TimerKey{target, key}); found != timerOf_.end()) {
+        // Same slot, new settings, timing starts over.
+        Timer& timer = *found->second;
+        timer.callback = callback;
+        timer.interval = interval;
+        timer.repeat = repeat;
+        timer.delay = delay;
+        timer.useDelay = delay > 0.0f;
+        timer.timesRun = 0;
+        timer.elapsed = 0.0;
+        timer.skipThisFrame = updating_;
+        ++timer.generation;
+        return;
     }
     TargetState& state = stateFor(target, paused);
     auto timer = std::make_shared<Timer>();
@@ -61,7 +60,9 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     timer->delay = delay;
     timer->useDelay = delay > 0.0f;
     timer->skipThisFrame = updating_;
-    timers_.push_back(std::move(timer));
+    timer->order = ++nextTimer_;
+    timerOf_[TimerKey{target, key}] = timer;
+    timers_.emplace(timer->order, std::move(timer));
     ++state.timers;
 }
 
@@ -74,29 +75,26 @@ void Scheduler::removeTimer(const std::shared_ptr<Timer>& timer) {
     if (timer->removed) {
         return;
     }
-    timer->removed = true;
-    const auto it = targets_.find(timer->target);
+    // Keep the timer alive past the erases: it may be the one running right now.
+    const std::shared_ptr<Timer> keep = timer;
+    keep->removed = true;
+    const auto it = targets_.find(keep->target);
     if (it != targets_.end() && it->second.timers > 0) {
         --it->second.timers;
-        dropStateIfUnused(timer->target);
+        dropStateIfUnused(keep->target);
     }
-    timers_.erase(std::find(timers_.begin(), timers_.end(), timer));
+    timerOf_.erase(TimerKey{keep->target, keep->key});
+    timers_.erase(keep->order);
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
-    for (const auto& timer : timers_) {
-        if (timer->target == target && timer->key == key) {
-            // Keep the timer alive past the erase: it may be the one running right now.
-            const std::shared_ptr<Timer> keep = timer;
-            removeTimer(keep);
-            return;
-        }
+    if (const auto found = timerOf_.find(TimerKey{target, key}); found != timerOf_.end()) {
+        removeTimer(found->second);
     }
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    return std::any_of(timers_.begin(), timers_.end(),
-                       [&](const auto& timer) { return timer->target == target && timer->key == key; });
+    return timerOf_.contains(TimerKey{target, key});
 }
 
 // --- Update entries -------------------------------------------------------------------------------
@@ -113,45 +111,51 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Ca
     entry->priority = priority;
     entry->callback = callback;
     entry->arrival = ++nextArrival_;
-    // Keep the list sorted by priority, then arrival.
-    const auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
-                                      [](int p, const auto& e) { return p < e->priority; });
-    updates_.insert(pos, std::move(entry));
+    updateOf_[target] = entry;
+    updates_.emplace(UpdateOrder{priority, entry->arrival}, std::move(entry));
 }
 
-void Scheduler::removeUpdate(std::size_t index) {
-    const std::shared_ptr<UpdateEntry> entry = updates_[index];
-    entry->removed = true;
-    updates_.erase(updates_.begin() + static_cast<std::ptrdiff_t>(index));
-    const auto it = targets_.find(entry->target);
+void Scheduler::removeUpdate(const std::shared_ptr<UpdateEntry>& entry) {
+    // Keep the entry alive past the erases: it may be the one running right now.
+    const std::shared_ptr<UpdateEntry> keep = entry;
+    keep->removed = true;
+    updates_.erase(UpdateOrder{keep->priority, keep->arrival});
+    updateOf_.erase(keep->target);
+    const auto it = targets_.find(keep->target);
     if (it != targets_.end()) {
         it->second.hasUpdate = false;
-        dropStateIfUnused(entry->target);
+        dropStateIfUnused(keep->target);
     }
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    for (std::size_t i = 0; i < updates_.size(); ++i) {
-        if (updates_[i]->target == target) {
-            removeUpdate(i);
-            return;
-        }
+    const auto it = updateOf_.find(target);
+    if (it != updateOf_.end()) {
+        removeUpdate(it->second);
     }
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const {
-    return std::any_of(updates_.begin(), updates_.end(), [&](const auto& e) { return e->target == target; });
+    return updateOf_.contains(target);
 }
 
 // --- Bulk and pause -------------------------------------------------------------------------------
 
 void Scheduler::unscheduleAllForTarget(void* target) {
     unscheduleUpdate(target);
+    const auto state = targets_.find(target);
+    if (state == targets_.end()) {
+        return;
+    }
+    if (state->second.timers == 0) {
+        // Most targets (every node destroyed) have no timers: no scan of the list.
+        targets_.erase(state);
+        return;
+    }
     std::vector<std::shared_ptr<Timer>> doomed;
-    for (const auto& timer : timers_) {
-        if (timer->target == target) {
-            doomed.push_back(timer);
-        }
+    for (auto it = timerOf_.lower_bound(TimerKey{target, std::string()});
+         it != timerOf_.end() && it->first.first == target; ++it) {
+        doomed.push_back(it->second);
     }
     for (const auto& timer : doomed) {
         removeTimer(timer);
@@ -160,15 +164,19 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    const auto timers = timers_;
-    for (const auto& timer : timers) {
+    for (const auto& [order, timer] : timers_) {
         timer->removed = true;
     }
     timers_.clear();
-    for (std::size_t i = updates_.size(); i-- > 0;) {
-        if (updates_[i]->priority != PRIORITY_SYSTEM) {
-            removeUpdate(i);
+    timerOf_.clear();
+    std::vector<std::shared_ptr<UpdateEntry>> doomed;
+    for (const auto& [order, entry] : updates_) {
+        if (entry->priority != PRIORITY_SYSTEM) {
+            doomed.push_back(entry);
         }
+    }
+    for (const auto& entry : doomed) {
+        removeUpdate(entry);
     }
     // Only the system entries' targets stay known.
     for (auto it = targets_.begin(); it != targets_.end();) {
@@ -244,7 +252,11 @@ void Scheduler::update(float frameDt) {
     const double dt = static_cast<double>(frameDt) * timeScale_;
     updating_ = true;
 
-    const auto updates = updates_;
+    std::vector<std::shared_ptr<UpdateEntry>> updates;
+    updates.reserve(updates_.size());
+    for (const auto& [order, entry] : updates_) {
+        updates.push_back(entry);
+    }
     for (const auto& entry : updates) {
         if (entry->removed || isTargetPaused(entry->target)) {
             continue;
@@ -253,7 +265,11 @@ void Scheduler::update(float frameDt) {
         callback(static_cast<float>(dt));
     }
 
-    const auto timers = timers_;
+    std::vector<std::shared_ptr<Timer>> timers;
+    timers.reserve(timers_.size());
+    for (const auto& [order, timer] : timers_) {
+        timers.push_back(timer);
+    }
     for (const auto& timer : timers) {
         if (timer->removed || timer->skipThisFrame || isTargetPaused(timer->target)) {
             continue;
@@ -261,7 +277,7 @@ void Scheduler::update(float frameDt) {
         runTimer(timer, dt);
     }
     updating_ = false;
-    for (const auto& timer : timers_) {
+    for (const auto& [order, timer] : timers_) {
         timer->skipThisFrame = false;
     }
 }

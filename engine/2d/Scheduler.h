@@ -5,9 +5,11 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -90,6 +92,8 @@ private:
         // Scheduled or rescheduled during the current update: its time starts at the next frame.
         bool skipThisFrame = false;
         uint64_t generation = 0;
+        // Timers run in the order they were first scheduled.
+        uint64_t order = 0;
     };
     struct UpdateEntry {
         void* target = nullptr;
@@ -104,14 +108,24 @@ private:
         bool hasUpdate = false;
     };
 
+    // Update entries run in this order: priority, then arrival.
+    using UpdateOrder = std::pair<int, uint64_t>;
+
     void runTimer(const std::shared_ptr<Timer>& timer, double dt);
     void removeTimer(const std::shared_ptr<Timer>& timer);
-    void removeUpdate(std::size_t index);
+    void removeUpdate(const std::shared_ptr<UpdateEntry>& entry);
     TargetState& stateFor(void* target, bool paused);
     void dropStateIfUnused(const void* target);
 
-    std::vector<std::shared_ptr<Timer>> timers_;
-    std::vector<std::shared_ptr<UpdateEntry>> updates_;
+    using TimerKey = std::pair<const void*, std::string>;
+
+    // Timers by order, and found by (target, key) without a scan of the list.
+    std::map<uint64_t, std::shared_ptr<Timer>> timers_;
+    std::map<TimerKey, std::shared_ptr<Timer>> timerOf_;
+    uint64_t nextTimer_ = 0;
+    // Registration looks a target up in the map, so scheduling many targets stays linear.
+    std::map<UpdateOrder, std::shared_ptr<UpdateEntry>> updates_;
+    std::unordered_map<const void*, std::shared_ptr<UpdateEntry>> updateOf_;
     std::unordered_map<const void*, TargetState> targets_;
     uint64_t nextArrival_ = 0;
     float timeScale_ = 1.0f;

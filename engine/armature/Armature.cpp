@@ -12,10 +12,19 @@ namespace {
 constexpr const char* kTag = "Armature";
 // Nested armature displays deeper than this are taken for a cycle in the export data.
 constexpr int kMaxNesting = 16;
+// Armatures built inside one outermost armature: the depth limit alone lets an armature that shows
+// itself on two bones build 2^16 of them.
+constexpr int kMaxNestedArmatures = 256;
 
-int& nestingDepth() {
-    static int depth = 0;
-    return depth;
+struct Nesting {
+    int depth = 0;
+    int built = 0;
+    bool reported = false;
+};
+
+Nesting& nesting() {
+    static Nesting state;
+    return state;
 }
 
 } // namespace
@@ -48,8 +57,20 @@ bool Armature::initWithName(const std::string& name) {
         Log::error(kTag, "no cached armature named \"" + name + "\"");
         return false;
     }
-    if (nestingDepth() >= kMaxNesting) {
+    Nesting& nested = nesting();
+    if (nested.depth >= kMaxNesting) {
         Log::error(kTag, "armature \"" + name + "\" nests itself");
+        return false;
+    }
+    if (nested.depth == 0) {
+        nested.built = 0;
+        nested.reported = false;
+    } else if (++nested.built > kMaxNestedArmatures) {
+        if (!nested.reported) {
+            Log::error(kTag, "armature \"" + name + "\": more than " + std::to_string(kMaxNestedArmatures) +
+                                 " nested armatures in one armature; the rest are left out");
+            nested.reported = true;
+        }
         return false;
     }
     data_ = data;
@@ -57,7 +78,7 @@ bool Armature::initWithName(const std::string& name) {
     setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     animation_ = ArmatureAnimation::create(this);
 
-    ++nestingDepth();
+    ++nested.depth;
     for (const RefPtr<BoneData>& boneData : data->bones) {
         Bone* bone = Bone::create(boneData.get(), this);
         if (bone == nullptr) {
@@ -66,7 +87,7 @@ bool Armature::initWithName(const std::string& name) {
         bones_.emplace_back(bone);
         boneMap_[boneData->name] = bone;
     }
-    --nestingDepth();
+    --nested.depth;
 
     for (const RefPtr<Bone>& bone : bones_) {
         bone->updateDisplayedOpacity(getDisplayedOpacity());

@@ -1,116 +1,61 @@
 #include "engine/armature/ArmatureFileReader.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/base/ContentError.h"
+#include "engine/base/JsonFields.h"
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
+#include <optional>
 #include <set>
-#include <stdexcept>
 
 namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = JsonFields::Json;
 
-// Carries the first fault found up to read(), with the place it was found.
-class FormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
-    throw FormatError(where + ": " + what);
+    ContentError::raise(where, what);
 }
 
 // Owns a new data object without leaving a reference in the autorelease pool.
 template <class T> RefPtr<T> makeData() {
-    T* raw = new T();
-    RefPtr<T> held(raw);
-    raw->release();
-    return held;
+    return RefPtr<T>::adopt(new T());
 }
 
 const Json* member(const Json& object, const char* key) {
-    auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
+    return JsonFields::member(object, key);
 }
 
 float number(const Json& object, const char* key, float fallback, const std::string& where) {
-    const Json* value = member(object, key);
-    if (value == nullptr) {
-        return fallback;
-    }
-    if (!value->is_number()) {
-        fail(where, std::string("\"") + key + "\" must be a number");
-    }
-    const double result = value->get<double>();
-    if (!std::isfinite(result)) {
-        fail(where, std::string("\"") + key + "\" must be finite");
-    }
-    return static_cast<float>(result);
+    return JsonFields::number(object, key, fallback, where);
 }
 
 int integer(const Json& object, const char* key, int fallback, const std::string& where) {
-    const Json* value = member(object, key);
-    if (value == nullptr) {
-        return fallback;
-    }
-    if (!value->is_number_integer()) {
-        fail(where, std::string("\"") + key + "\" must be an integer");
-    }
-    return value->get<int>();
+    return JsonFields::integer(object, key, fallback, kIntMin, kIntMax, where);
 }
 
 bool boolean(const Json& object, const char* key, bool fallback, const std::string& where) {
-    const Json* value = member(object, key);
-    if (value == nullptr) {
-        return fallback;
-    }
-    if (!value->is_boolean()) {
-        fail(where, std::string("\"") + key + "\" must be true or false");
-    }
-    return value->get<bool>();
+    return JsonFields::boolean(object, key, fallback, where);
 }
 
 std::string text(const Json& object, const char* key, const std::string& where, bool required) {
-    const Json* value = member(object, key);
-    if (value == nullptr) {
-        if (required) {
-            fail(where, std::string("\"") + key + "\" is missing");
-        }
-        return {};
-    }
-    if (!value->is_string()) {
-        fail(where, std::string("\"") + key + "\" must be a string");
-    }
-    return value->get<std::string>();
+    return JsonFields::string(object, key, where, required);
 }
 
 const Json& array(const Json& object, const char* key, const std::string& where) {
-    static const Json empty = Json::array();
-    const Json* value = member(object, key);
-    if (value == nullptr) {
-        return empty;
-    }
-    if (!value->is_array()) {
-        fail(where, std::string("\"") + key + "\" must be an array");
-    }
-    return *value;
+    return JsonFields::array(object, key, where);
 }
 
 void requireObject(const Json& value, const std::string& where) {
-    if (!value.is_object()) {
-        fail(where, "must be an object");
-    }
+    JsonFields::requireObject(value, where);
 }
 
 uint8_t opacity(const Json& object, uint8_t fallback, const std::string& where) {
-    const int value = integer(object, "opacity", fallback, where);
-    if (value < 0 || value > 255) {
-        fail(where, "\"opacity\" must be in 0..255");
-    }
-    return static_cast<uint8_t>(value);
+    return static_cast<uint8_t>(JsonFields::integer(object, "opacity", fallback, 0, 255, where));
 }
 
 Color3B color(const Json& object, const Color3B& fallback, const std::string& where) {
@@ -118,18 +63,8 @@ Color3B color(const Json& object, const Color3B& fallback, const std::string& wh
     if (value == nullptr) {
         return fallback;
     }
-    if (!value->is_array() || value->size() != 3) {
-        fail(where, "\"color\" must be [r, g, b]");
-    }
-    uint8_t channels[3] = {};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const Json& channel = (*value)[i];
-        if (!channel.is_number_integer() || channel.get<int>() < 0 || channel.get<int>() > 255) {
-            fail(where, "\"color\" channels must be integers in 0..255");
-        }
-        channels[i] = static_cast<uint8_t>(channel.get<int>());
-    }
-    return {channels[0], channels[1], channels[2]};
+    const auto c = JsonFields::toChannels<3>(*value, JsonFields::path(where, "color"));
+    return {c[0], c[1], c[2]};
 }
 
 // "rotation" sets both skews; "skewX"/"skewY" then override one each.
@@ -147,12 +82,10 @@ TweenEasing easing(const Json& object, TweenEasing fallback, const std::string& 
     if (value == nullptr) {
         return fallback;
     }
-    if (!value->is_string()) {
-        fail(where, "\"easing\" must be a string");
-    }
-    std::optional<TweenEasing> known = tweenEasingFromName(value->get<std::string>());
+    const std::string name = JsonFields::toString(*value, JsonFields::path(where, "easing"));
+    std::optional<TweenEasing> known = tweenEasingFromName(name);
     if (!known) {
-        fail(where, "unknown easing \"" + value->get<std::string>() + "\"");
+        fail(where, "unknown easing \"" + name + "\"");
     }
     return *known;
 }
@@ -369,21 +302,23 @@ RefPtr<ArmatureData> readArmature(const Json& json, float frameRate, const std::
 
 ArmatureFileReader::Result ArmatureFileReader::read(const std::string& fileText) {
     Result result;
-    const Json root = Json::parse(fileText, nullptr, false);
-    if (root.is_discarded()) {
-        result.error = "not valid JSON";
+    const std::optional<Json> parsed = JsonFields::parse(fileText, result.error);
+    if (!parsed) {
         return result;
     }
+    const Json& root = *parsed;
     try {
         requireObject(root, "file");
         const float frameRate = number(root, "frameRate", 60.0f, "file");
         if (frameRate <= 0.0f) {
             fail("file", "\"frameRate\" must be positive");
         }
-        if (member(root, "armatures") == nullptr) {
-            fail("file", "\"armatures\" is missing");
+        const Json& armatures = JsonFields::array(root, "armatures", "file", true);
+        if (armatures.size() > MAX_ARMATURES_PER_FILE) {
+            fail("file.armatures", "holds " + std::to_string(armatures.size()) +
+                                       " armatures, more than the limit of " +
+                                       std::to_string(MAX_ARMATURES_PER_FILE));
         }
-        const Json& armatures = array(root, "armatures", "file");
         std::set<std::string> names;
         for (std::size_t i = 0; i < armatures.size(); ++i) {
             RefPtr<ArmatureData> armature =
@@ -393,7 +328,7 @@ ArmatureFileReader::Result ArmatureFileReader::read(const std::string& fileText)
             }
             result.armatures.push_back(armature);
         }
-    } catch (const FormatError& error) {
+    } catch (const ContentError& error) {
         result.armatures.clear();
         result.error = error.what();
     } catch (const Json::exception& error) {

@@ -20,6 +20,9 @@ public:
         bool ok() const { return error.empty(); }
     };
 
+    // More armatures than any export holds; a file above it is refused whole.
+    static constexpr std::size_t MAX_ARMATURES_PER_FILE = 256;
+
     static Result read(const std::string& text);
 };
 

@@ -1,10 +1,12 @@
 #include "engine/base/UserDefault.h"
 
+#include "engine/base/ExclusiveFileWriter.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -97,21 +99,6 @@ template <class Number> std::string formatNumber(Number value) {
 char typeLetter(std::size_t index) {
     static constexpr char kLetters[] = {'b', 'i', 'f', 's'};
     return kLetters[index];
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::string errorText(int code) {
@@ -303,7 +290,8 @@ std::string UserDefault::read(const std::string& filePath, std::map<std::string,
             }
             case 'f': {
                 float number = 0.0f;
-                ok = parseNumber(value, number);
+                // Infinities and NaN are no stored value: the game would carry them into casts.
+                ok = parseNumber(value, number) && std::isfinite(number);
                 parsed[key] = Value(std::in_place_type<float>, number);
                 break;
             }
@@ -397,7 +385,7 @@ std::string UserDefault::write(const std::string& filePath, const std::string& t
         ::unlink(tempPath.c_str());
         return "cannot write key-value store \"" + filePath + "\" (" + step + ": " + errorText(code) + ")";
     };
-    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+    if (!ExclusiveFileWriter::writeAll(fd, text.data(), text.size()) || ::fsync(fd) != 0) {
         const int code = errno;
         ::close(fd);
         return fail("write", code);

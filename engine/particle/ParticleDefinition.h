@@ -26,6 +26,13 @@ struct ParticleDefinition {
     // A duration with this value emits for ever.
     static constexpr float kForever = -1.0f;
 
+    // Limits on what a file (or code) may ask for: more than a phone draws, and lives short enough
+    // to turn every per-second change into an overflow are refused.
+    static constexpr int MAX_CAPACITY = 100000;
+    static constexpr float MAX_EMISSION_RATE = 100000.0f;
+    static constexpr double MIN_LIFE = 0.001;
+    static constexpr double MAX_LIFE = 3600.0;
+
     int capacity = 0;
     float duration = kForever;
     // Particles per second.

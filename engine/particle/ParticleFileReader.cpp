@@ -1,13 +1,15 @@
 #include "engine/particle/ParticleFileReader.h"
 
+#include "engine/base/ContentError.h"
+#include "engine/base/ContentNumbers.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -20,15 +22,10 @@ namespace {
 
 constexpr const char* kTag = "Particle";
 // More than any phone screen shows; a typo like 1e9 should not allocate gigabytes.
-constexpr int kMaxCapacity = 100000;
-
-class FormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+constexpr int kMaxCapacity = ParticleDefinition::MAX_CAPACITY;
 
 [[noreturn]] void fail(const std::string& message) {
-    throw FormatError(message);
+    throw ContentError(message);
 }
 
 // One value of the property list.
@@ -167,26 +164,24 @@ public:
     float atLeast(double minimum) const {
         const double n = number();
         if (n < minimum) {
-            fail(where() + "must be at least " + formatted(minimum));
+            fail(where() + "must be at least " + ContentNumbers::format(minimum));
         }
-        return static_cast<float>(n);
+        return any();
     }
-    float any() const { return static_cast<float>(number()); }
+    float inRange(double minimum, double maximum) const {
+        return ContentNumbers::toFloatInRange(number(), minimum, maximum, place());
+    }
+    float any() const { return ContentNumbers::toFloat(number(), place()); }
     // -1, or a value of at least 0.
     float minusOneOrPositive() const {
         const double n = number();
         if (n != -1.0 && n < 0.0) {
             fail(where() + "must be -1 or at least 0");
         }
-        return static_cast<float>(n);
+        return any();
     }
     int wholeInRange(int minimum, int maximum) const {
-        const double n = number();
-        if (n != std::floor(n) || n < minimum || n > maximum) {
-            fail(where() + "must be a whole number from " + std::to_string(minimum) + " to " +
-                 std::to_string(maximum));
-        }
-        return static_cast<int>(n);
+        return ContentNumbers::toInt(number(), minimum, maximum, place());
     }
     const std::string& string() const {
         if (value_.kind != Value::Kind::String) {
@@ -196,7 +191,8 @@ public:
     }
     Vec2 pair() const {
         const std::vector<Value>& items = array(2, 2, "two numbers");
-        return {static_cast<float>(items[0].number), static_cast<float>(items[1].number)};
+        return {ContentNumbers::toFloat(items[0].number, place()),
+                ContentNumbers::toFloat(items[1].number, place())};
     }
     // [r, g, b] or [r, g, b, a] with channels 0..255; a missing alpha is `defaultAlpha`.
     Color4F color(float defaultAlpha) const {
@@ -212,12 +208,8 @@ public:
     }
 
 private:
-    std::string where() const { return "key '" + key_ + "': "; }
-    static std::string formatted(double n) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", n);
-        return buffer;
-    }
+    std::string place() const { return "key '" + key_ + "'"; }
+    std::string where() const { return place() + ": "; }
     const std::vector<Value>& array(size_t least, size_t most, const char* what) const {
         if (value_.kind != Value::Kind::Array || value_.items.size() < least || value_.items.size() > most) {
             fail(where() + "expected an <array> of " + what);
@@ -258,9 +250,9 @@ const std::map<std::string, Setter>& setters() {
     static const std::map<std::string, Setter> table = {
         {"capacity", [](const Entry& e, D& d) { d.capacity = e.wholeInRange(1, kMaxCapacity); }},
         {"duration", [](const Entry& e, D& d) { d.duration = e.minusOneOrPositive(); }},
-        {"emissionRate", [](const Entry& e, D& d) { d.emissionRate = e.atLeast(0.0); }},
-        {"life", [](const Entry& e, D& d) { d.life.value = e.atLeast(0.0); }},
-        {"lifeVariance", [](const Entry& e, D& d) { d.life.variance = e.atLeast(0.0); }},
+        {"emissionRate", [](const Entry& e, D& d) { d.emissionRate = e.inRange(0.0, D::MAX_EMISSION_RATE); }},
+        {"life", [](const Entry& e, D& d) { d.life.value = e.inRange(D::MIN_LIFE, D::MAX_LIFE); }},
+        {"lifeVariance", [](const Entry& e, D& d) { d.life.variance = e.inRange(0.0, D::MAX_LIFE); }},
         {"startSize", [](const Entry& e, D& d) { d.startSize.value = e.atLeast(0.0); }},
         {"startSizeVariance", [](const Entry& e, D& d) { d.startSize.variance = e.atLeast(0.0); }},
         {"endSize", [](const Entry& e, D& d) { d.endSize.value = e.minusOneOrPositive(); }},
@@ -347,7 +339,9 @@ ParticleFileReader::Result ParticleFileReader::read(const std::string& text) {
             fail("key 'life': must be above 0");
         }
         if (!entries.contains("emissionRate")) {
-            definition.emissionRate = static_cast<float>(definition.capacity) / definition.life.value;
+            definition.emissionRate =
+                std::min(static_cast<float>(definition.capacity) / definition.life.value,
+                         ParticleDefinition::MAX_EMISSION_RATE);
         }
         if (!entries.contains("endColor")) {
             definition.endColor = definition.startColor;
@@ -355,7 +349,7 @@ ParticleFileReader::Result ParticleFileReader::read(const std::string& text) {
         if (!entries.contains("endSpin")) {
             definition.endSpin.value = definition.startSpin.value;
         }
-    } catch (const FormatError& error) {
+    } catch (const ContentError& error) {
         result = Result{};
         result.error = error.what();
     }

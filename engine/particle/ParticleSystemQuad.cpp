@@ -114,7 +114,13 @@ void ParticleSystemQuad::resetSystem() {
 }
 
 void ParticleSystemQuad::setEmissionRate(float perSecond) {
-    definition_.emissionRate = std::max(0.0f, perSecond);
+    definition_.emissionRate =
+        perSecond > 0.0f ? std::min(perSecond, ParticleDefinition::MAX_EMISSION_RATE) : 0.0f;
+    if (!(perSecond <= ParticleDefinition::MAX_EMISSION_RATE)) {
+        Log::print(LogPriority::Error, "Particle", "emission rate %g capped at %g per second",
+                   static_cast<double>(perSecond),
+                   static_cast<double>(ParticleDefinition::MAX_EMISSION_RATE));
+    }
 }
 
 void ParticleSystemQuad::onEnter() {
@@ -143,9 +149,10 @@ void ParticleSystemQuad::update(float dt) {
         }
         if (definition_.emissionRate > 0.0f && !isFull()) {
             emitCounter_ += emitTime * definition_.emissionRate;
-            const int wanted = static_cast<int>(std::floor(emitCounter_ + kCountEpsilon));
+            // Bounded by the room before the cast: a long frame at a high rate is no overflow.
+            const double wanted = std::floor(emitCounter_ + kCountEpsilon);
             const int room = definition_.capacity - getParticleCount();
-            const int count = std::min(wanted, room);
+            const int count = static_cast<int>(std::min(wanted, static_cast<double>(room)));
             emit(count);
             emitCounter_ -= count;
             // What could not be emitted while full is not made up later.
@@ -186,7 +193,10 @@ void ParticleSystemQuad::initParticle(Particle& particle) const {
     const ParticleDefinition& d = definition_;
     particle.timeToLive = std::max(0.0f, pick(d.life));
     const float life = particle.timeToLive;
-    const auto perSecond = [life](float from, float to) { return life > 0.0f ? (to - from) / life : 0.0f; };
+    // Below the shortest life a file may give, a particle dies within the frame: no change to spread.
+    const auto perSecond = [life](float from, float to) {
+        return life >= ParticleDefinition::MIN_LIFE ? (to - from) / life : 0.0f;
+    };
 
     particle.origin = Vec2::ZERO;
     particle.position = {d.positionVariance.x * randomMinus1To1(), d.positionVariance.y * randomMinus1To1()};

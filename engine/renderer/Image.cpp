@@ -55,8 +55,8 @@ struct JpegDecodeContext {
     JpegErrorManager error{};
 };
 
-bool decodeJpegBytes(JpegDecodeContext& context, const uint8_t* data, size_t size, std::vector<uint8_t>& out,
-                     int& width, int& height) {
+bool decodeJpegBytes(JpegDecodeContext& context, const uint8_t* data, size_t size, std::string_view name,
+                     std::vector<uint8_t>& out, int& width, int& height, bool& refused) {
     context.info.err = &context.error.pub;
     installJpegErrors(context.error);
     if (setjmp(context.error.jump)) {
@@ -66,6 +66,11 @@ bool decodeJpegBytes(JpegDecodeContext& context, const uint8_t* data, size_t siz
     jpeg_create_decompress(&context.info);
     jpeg_mem_src(&context.info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&context.info, TRUE);
+    if (!Image::acceptsSize(context.info.image_width, context.info.image_height, name)) {
+        refused = true;
+        jpeg_destroy_decompress(&context.info);
+        return false;
+    }
     context.info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&context.info);
     width = static_cast<int>(context.info.output_width);
@@ -160,6 +165,10 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, std::string_view
             Log::print(LogPriority::Error, kTag, "cannot decode PNG '%s': %s", name.c_str(), png.message);
             return false;
         }
+        if (!acceptsSize(png.width, png.height, name)) {
+            png_image_free(&png);
+            return false;
+        }
         const bool alpha = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
         png.format = PNG_FORMAT_RGBA;
         std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
@@ -176,7 +185,11 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, std::string_view
         std::vector<uint8_t> pixels;
         int width = 0;
         int height = 0;
-        if (!decodeJpegBytes(context, data, size, pixels, width, height)) {
+        bool refused = false;
+        if (!decodeJpegBytes(context, data, size, name, pixels, width, height, refused)) {
+            if (refused) {
+                return false;
+            }
             Log::print(LogPriority::Error, kTag, "cannot decode JPEG '%s': %s", name.c_str(),
                        context.error.message);
             return false;
@@ -193,6 +206,19 @@ bool Image::initWithImageData(const uint8_t* data, size_t size, std::string_view
     format_ = format;
     premultiplied_ = false;
     return true;
+}
+
+bool Image::acceptsSize(long long width, long long height, std::string_view nameForLog) {
+    const bool fits = width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE &&
+                      static_cast<size_t>(width) * static_cast<size_t>(height) * 4 <= MAX_DECODED_BYTES;
+    if (!fits) {
+        Log::print(
+            LogPriority::Error, kTag,
+            "refusing picture '%.*s': %lld x %lld is beyond the limit of %d per side and %zu MiB decoded",
+            static_cast<int>(nameForLog.size()), nameForLog.data(), width, height, MAX_SIDE,
+            MAX_DECODED_BYTES >> 20);
+    }
+    return fits;
 }
 
 bool Image::initWithRawData(const uint8_t* rgba, int width, int height, bool premultipliedAlpha) {

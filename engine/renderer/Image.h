@@ -22,6 +22,14 @@ class Image : public Ref {
 public:
     enum class Format { Unknown, Png, Jpeg, Raw };
 
+    // The largest picture a decoder accepts, checked from the header before any pixel is allocated:
+    // a phone's texture size limit per side, and decoded bytes well under a phone's memory.
+    static constexpr int MAX_SIDE = 8192;
+    static constexpr size_t MAX_DECODED_BYTES = size_t{128} << 20;
+
+    // True when a picture of that size may be decoded; otherwise logs one line naming the source.
+    static bool acceptsSize(long long width, long long height, std::string_view nameForLog);
+
     Image() = default;
 
     // Resolves the name through FileUtils, reads and decodes it. On failure logs one line naming the

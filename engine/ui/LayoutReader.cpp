@@ -1,6 +1,8 @@
 #include "engine/ui/LayoutReader.h"
 
+#include "engine/base/ContentError.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/JsonFields.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -10,30 +12,24 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <limits>
+#include <optional>
 #include <set>
-#include <stdexcept>
 
 namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = JsonFields::Json;
 
 constexpr const char* kTag = "LayoutReader";
 constexpr int kFormatVersion = 1;
-
-// A fault in the file; `what` names the place and the problem.
-class FormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
 [[noreturn]] void fail(const std::string& where, const std::string& message) {
-    throw FormatError(where + ": " + message);
+    ContentError::raise(where, message);
 }
 
 // The keys every kind takes, and those of each kind on top.
@@ -67,71 +63,20 @@ const std::set<std::string> kImageViewKeys = {"image"};
 const std::set<std::string> kTextKeys = {"text", "fontName", "fontSize", "textColor"};
 
 const Json* find(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
-float readNumber(const Json& value, const std::string& where) {
-    if (!value.is_number()) {
-        fail(where, "expected a number");
-    }
-    return value.get<float>();
+    return JsonFields::member(object, key);
 }
 
 bool readBool(const Json& object, const char* key, bool fallback, const std::string& where) {
-    const Json* value = find(object, key);
-    if (value == nullptr) {
-        return fallback;
-    }
-    if (!value->is_boolean()) {
-        fail(where + "." + key, "expected true or false");
-    }
-    return value->get<bool>();
+    return JsonFields::boolean(object, key, fallback, where);
 }
 
 std::string readString(const Json& object, const char* key, const std::string& where) {
-    const Json* value = find(object, key);
-    if (value == nullptr) {
-        return {};
-    }
-    if (!value->is_string()) {
-        fail(where + "." + key, "expected a string");
-    }
-    return value->get<std::string>();
-}
-
-template <std::size_t N> std::array<float, N> readNumbers(const Json& value, const std::string& where) {
-    if (!value.is_array() || value.size() != N) {
-        fail(where, "expected an array of " + std::to_string(N) + " numbers");
-    }
-    std::array<float, N> numbers{};
-    for (std::size_t i = 0; i < N; ++i) {
-        numbers[i] = readNumber(value[i], where);
-    }
-    return numbers;
+    return JsonFields::string(object, key, where);
 }
 
 Vec2 readPair(const Json& value, const std::string& where) {
-    const auto numbers = readNumbers<2>(value, where);
+    const auto numbers = JsonFields::toFloats<2>(value, where);
     return {numbers[0], numbers[1]};
-}
-
-uint8_t readChannel(const Json& value, const std::string& where) {
-    if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > 255) {
-        fail(where, "expected a whole number from 0 to 255");
-    }
-    return static_cast<uint8_t>(value.get<int64_t>());
-}
-
-template <std::size_t N> std::array<uint8_t, N> readChannels(const Json& value, const std::string& where) {
-    if (!value.is_array() || value.size() != N) {
-        fail(where, "expected an array of " + std::to_string(N) + " whole numbers from 0 to 255");
-    }
-    std::array<uint8_t, N> channels{};
-    for (std::size_t i = 0; i < N; ++i) {
-        channels[i] = readChannel(value[i], where);
-    }
-    return channels;
 }
 
 RelativeAlign readAlign(const Json& value, const std::string& where) {
@@ -147,14 +92,13 @@ RelativeAlign readAlign(const Json& value, const std::string& where) {
         {"bottomCenter", RelativeAlign::PARENT_BOTTOM_CENTER},
         {"bottomRight", RelativeAlign::PARENT_BOTTOM_RIGHT},
     };
-    if (value.is_string()) {
-        for (const auto& [name, align] : names) {
-            if (value.get<std::string>() == name) {
-                return align;
-            }
+    const std::string name = value.is_string() ? value.get<std::string>() : std::string();
+    for (const auto& [known, align] : names) {
+        if (name == known) {
+            return align;
         }
     }
-    fail(where, "unknown alignment " + value.dump());
+    fail(where, "unknown alignment \"" + name + "\"");
 }
 
 LayoutParameter* readLayoutParameter(const Json& value, const std::string& where) {
@@ -174,13 +118,13 @@ LayoutParameter* readLayoutParameter(const Json& value, const std::string& where
             for (const auto& [side, amount] : item.items()) {
                 const std::string at = here + "." + side;
                 if (side == "left") {
-                    margin.left = readNumber(amount, at);
+                    margin.left = JsonFields::toFloat(amount, at);
                 } else if (side == "top") {
-                    margin.top = readNumber(amount, at);
+                    margin.top = JsonFields::toFloat(amount, at);
                 } else if (side == "right") {
-                    margin.right = readNumber(amount, at);
+                    margin.right = JsonFields::toFloat(amount, at);
                 } else if (side == "bottom") {
-                    margin.bottom = readNumber(amount, at);
+                    margin.bottom = JsonFields::toFloat(amount, at);
                 } else {
                     fail(at, "unknown margin side");
                 }
@@ -238,7 +182,7 @@ void readLayoutKeys(Layout& layout, const Json& object, const std::string& where
         }
     }
     if (const Json* color = find(object, "backgroundColor")) {
-        const auto c = readChannels<4>(*color, where + ".backgroundColor");
+        const auto c = JsonFields::toChannels<4>(*color, where + ".backgroundColor");
         layout.setBackgroundColor({c[0], c[1], c[2], c[3]});
     }
     if (find(object, "backgroundImage") != nullptr) {
@@ -288,14 +232,14 @@ void readKindKeys(Widget& widget, const Json& object, const std::string& where) 
     } else if (auto* text = dynamic_cast<Text*>(&widget)) {
         text->setFontName(readString(object, "fontName", where));
         if (const Json* size = find(object, "fontSize")) {
-            const float points = readNumber(*size, where + ".fontSize");
+            const float points = JsonFields::toFloat(*size, where + ".fontSize");
             if (!(points > 0.0f)) {
                 fail(where + ".fontSize", "expected a positive number");
             }
             text->setFontSize(points);
         }
         if (const Json* color = find(object, "textColor")) {
-            const auto c = readChannels<3>(*color, where + ".textColor");
+            const auto c = JsonFields::toChannels<3>(*color, where + ".textColor");
             text->setTextColor({c[0], c[1], c[2]});
         }
         text->setString(readString(object, "text", where));
@@ -340,17 +284,17 @@ Widget* readWidget(const Json& object, const std::string& where) {
         widget->setScale(s.x, s.y);
     }
     if (const Json* rotation = find(object, "rotation")) {
-        widget->setRotation(readNumber(*rotation, where + ".rotation"));
+        widget->setRotation(JsonFields::toFloat(*rotation, where + ".rotation"));
     }
     if (const Json* position = find(object, "position")) {
         widget->setPosition(readPair(*position, where + ".position"));
     }
     widget->setVisible(readBool(object, "visible", true, where));
     if (const Json* opacity = find(object, "opacity")) {
-        widget->setOpacity(readChannel(*opacity, where + ".opacity"));
+        widget->setOpacity(JsonFields::toChannel(*opacity, where + ".opacity"));
     }
     if (const Json* color = find(object, "color")) {
-        const auto c = readChannels<3>(*color, where + ".color");
+        const auto c = JsonFields::toChannels<3>(*color, where + ".color");
         widget->setColor({c[0], c[1], c[2]});
     }
     widget->setEnabled(readBool(object, "enabled", true, where));
@@ -367,15 +311,8 @@ Widget* readWidget(const Json& object, const std::string& where) {
         for (std::size_t i = 0; i < children->size(); ++i) {
             const Json& item = (*children)[i];
             Widget* child = readWidget(item, where + ".children[" + std::to_string(i) + "]");
-            int z = 0;
-            if (const Json* zValue = find(item, "z")) {
-                if (!zValue->is_number_integer() ||
-                    zValue->get<int64_t>() < std::numeric_limits<int>::min() ||
-                    zValue->get<int64_t>() > std::numeric_limits<int>::max()) {
-                    fail(where + ".children[" + std::to_string(i) + "].z", "expected a whole number");
-                }
-                z = static_cast<int>(zValue->get<int64_t>());
-            }
+            const int z = JsonFields::integer(item, "z", 0, kIntMin, kIntMax,
+                                              where + ".children[" + std::to_string(i) + "]");
             widget->addChild(child, z);
         }
     }
@@ -385,13 +322,13 @@ Widget* readWidget(const Json& object, const std::string& where) {
 } // namespace
 
 Widget* LayoutReader::widgetFromString(const std::string& text, const std::string& source) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        Log::error(kTag, source + ": not valid JSON: " + error.what());
+    std::string error;
+    const std::optional<Json> parsed = JsonFields::parse(text, error);
+    if (!parsed) {
+        Log::error(kTag, source + ": " + error);
         return nullptr;
     }
+    const Json& document = *parsed;
     try {
         if (!document.is_object()) {
             fail("(top)", "expected an object with \"version\" and \"root\"");
@@ -412,14 +349,10 @@ Widget* LayoutReader::widgetFromString(const std::string& text, const std::strin
         }
         // Everything is autoreleased, so a fault half-way leaves nothing behind after the frame.
         Widget* widget = readWidget(*root, "root");
-        if (const Json* z = find(*root, "z"); z != nullptr) {
-            if (!z->is_number_integer()) {
-                fail("root.z", "expected a whole number");
-            }
-            widget->setLocalZOrder(static_cast<int>(z->get<int64_t>()));
-        }
+        widget->setLocalZOrder(
+            JsonFields::integer(*root, "z", widget->getLocalZOrder(), kIntMin, kIntMax, "root"));
         return widget;
-    } catch (const FormatError& error) {
+    } catch (const ContentError& error) {
         Log::error(kTag, source + ": " + error.what());
     } catch (const Json::exception& error) {
         Log::error(kTag, source + ": " + error.what());

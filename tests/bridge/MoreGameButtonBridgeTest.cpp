@@ -7,14 +7,17 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/Touch.h"
+#include "engine/base/LogCapture.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/Image.h"
 #include "tests/bridge/JavaStageTest.h"
+#include "tests/support/CraftedPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -197,6 +200,30 @@ TEST_F(MoreGameButtonBridgeTest, WithoutPicturesFromJavaTheButtonStaysHiddenAndA
         // The small button is placed where the large one would be; tap its middle either way.
         tap(button_->getPosition());
         EXPECT_EQ(panelCalls().size(), row.shown ? 1u : 0u);
+        layer_->removeChild(button_.get(), true);
+        button_ = nullptr;
+        frames(1);
+    }
+}
+
+TEST_F(MoreGameButtonBridgeTest, AnIconFromJavaAskingForTooManyPixelsCountsAsAMissingOne) {
+    const std::filesystem::path hostile = root / "moregames" / "hostile.png";
+    const std::vector<uint8_t> bytes = engine::test::pngAsking(100000, 100000);
+    std::ofstream(hostile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused icon" : "missing icon");
+        ASSERT_TRUE(StandInScript::reset());
+        answerLargePictures(kButtonPicture,
+                            refused ? hostile.string() : (root / "moregames/none.png").string());
+        engine::LogCapture capture;
+        placeButton(false);
+        openPanelOnClick();
+        seconds(1.0);
+        EXPECT_EQ(capture.count("hostile.png': 100000 x 100000 is beyond the limit"), refused ? 1 : 0);
+        EXPECT_EQ(capture.count("Can not find the first app icon"), 1);
+        EXPECT_FALSE(button_->isVisible());
+        EXPECT_EQ(button_->getIcon(), nullptr);
         layer_->removeChild(button_.get(), true);
         button_ = nullptr;
         frames(1);

@@ -1,6 +1,7 @@
 #include "Classes/platform/android/TVKInternalLibManager.h"
 #include "engine/2d/Director.h"
 #include "engine/base/Clock.h"
+#include "engine/base/LogCapture.h"
 #include "engine/renderer/Image.h"
 #include "tests/bridge/JavaSideTest.h"
 
@@ -160,6 +161,46 @@ TEST_F(SaveToAlbumTest, AFailedSaveIsReportedAndNotRefreshed) {
         EXPECT_EQ(save(row.emptyPicture ? &empty : &picture_), std::vector<bool>{false});
         EXPECT_TRUE(refreshedPaths().empty());
     }
+}
+
+TEST_F(SaveToAlbumTest, ALinkAtTheNextNameIsSkippedAndItsTargetNeverWritten) {
+    StandInScript::answer("SystemFunction.getSdCardPath", storage_.string());
+    const fs::path album = storage_ / kAlbum;
+    const fs::path outside = storage_ / "outside";
+    fs::create_directories(album);
+    fs::create_directories(outside);
+    // A dangling link and a link to an existing file hold the first two names.
+    fs::create_symlink(outside / "dangling.jpg", album / "2024-03-05 07:08:09.jpg");
+    std::FILE* file = std::fopen((outside / "existing.jpg").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    fs::create_symlink(outside / "existing.jpg", album / "2024-03-05 07:08:09-2.jpg");
+
+    EXPECT_EQ(save(&picture_), std::vector<bool>{true});
+    const fs::path expected = album / "2024-03-05 07:08:09-3.jpg";
+    EXPECT_EQ(refreshedPaths(), std::vector<std::string>{expected.string()});
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(expected)));
+    EXPECT_FALSE(fs::exists(outside / "dangling.jpg"));
+    EXPECT_EQ(fs::file_size(outside / "existing.jpg"), 0u);
+}
+
+TEST_F(SaveToAlbumTest, AnAlbumThatIsNotOnePlainFolderNameOrIsALinkIsAFailureWithNothingWritten) {
+    StandInScript::answer("SystemFunction.getSdCardPath", (storage_ / "inner").string());
+    fs::create_directories(storage_ / "inner");
+    fs::create_directories(storage_ / "elsewhere");
+    fs::create_directory_symlink(storage_ / "elsewhere", storage_ / "inner" / "linked");
+    for (const std::string album : {"..", ".", "", "a/b", "../escape", "linked"}) {
+        SCOPED_TRACE(album);
+        engine::LogCapture capture;
+        EXPECT_EQ(save(&picture_, album), std::vector<bool>{false});
+        EXPECT_EQ(capture.count("saveToAlbum"), 1);
+        EXPECT_TRUE(refreshedPaths().empty());
+    }
+    // Nothing was written anywhere under the storage folder's parent tree we made.
+    for (const auto& entry : fs::recursive_directory_iterator(storage_)) {
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+    }
+    EXPECT_FALSE(fs::exists(storage_ / "inner" / "a"));
 }
 
 } // namespace

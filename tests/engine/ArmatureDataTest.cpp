@@ -164,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ArmatureBrokenFileTest,
     ::testing::Values(
         BrokenFile{"NotJson", R"({"armatures": [ {"name": "good"} )", "not valid JSON"},
-        BrokenFile{"NoArmatures", R"({"frameRate": 60})", "\"armatures\" is missing"},
+        BrokenFile{"NoArmatures", R"({"frameRate": 60})", "file.armatures: missing"},
         BrokenFile{"WrongType",
                    R"({"armatures":[{"name":"good"},{"name":"x","bones":[{"name":"a","x":"1"}]}]})",
-                   "must be a number"},
+                   "expected a number"},
         BrokenFile{"UnknownParent",
                    R"({"armatures":[{"name":"good"},{"name":"x","bones":[{"name":"a","parent":"b"}]}]})",
                    "unknown parent"},
@@ -203,7 +203,19 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"armatures":[{"name":"good"},{"name":"x","bones":[{"name":"a"}],"movements":[{"name":"m","duration":1,"easing":"bounce"}]}]})",
             "unknown easing"},
         BrokenFile{"DuplicateArmature", R"({"armatures":[{"name":"good"},{"name":"good"}]})",
-                   "defined twice"}),
+                   "defined twice"},
+        // Numbers out of range are refused before any conversion.
+        BrokenFile{"BeyondDouble", R"({"frameRate": 1e400, "armatures":[{"name":"good"}]})",
+                   "not valid JSON"},
+        BrokenFile{"BeyondFloat",
+                   R"({"armatures":[{"name":"good"},{"name":"x","bones":[{"name":"a","x":1e300}]}]})",
+                   "x: expected a finite number"},
+        BrokenFile{"HugeZ", R"({"armatures":[{"name":"good"},{"name":"x","bones":[{"name":"a","z":1e12}]}]})",
+                   "z: expected a whole number from"},
+        BrokenFile{
+            "HugeFrame",
+            R"({"armatures":[{"name":"good"},{"name":"x","bones":[{"name":"a"}],"movements":[{"name":"m","duration":5000000000}]}]})",
+            "duration: expected a whole number from"}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.label); });
 
 TEST_F(ArmatureDataTest, MissingFileLogsOneLineNamingIt) {

@@ -499,6 +499,7 @@ TEST_F(ContentGeneratorTest, AFaultNamesTheFileAndEntryAndLeavesTheOldTreeWhole)
         {R"({"pictures": {}})", "list"},
         {R"({"sounds": []})", "sounds"},
         {R"({"pictures": [)", "not valid JSON"},
+        {R"({"pictures": [{"path": "ui/a.png", "size": [1e400, 2]}]})", "not valid JSON"},
         {R"({"particles": [{"path": "particle/p.plist", "emitter": {"capacity": 1}}]})", "life"},
         {R"({"particles": [{"path": "particle/p.plist", "emitter": {"capacity": 1, "life": 1}, "picture": {"size": [4, 4], "color": [0, 0, 0]}}]})",
          "texture"},

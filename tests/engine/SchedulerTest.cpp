@@ -198,6 +198,33 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityBeforeTimersAndActionsSurviveUnschedul
     EXPECT_TRUE(scheduler()->isUpdateScheduled(director->getActionManager()));
 }
 
+TEST_F(SchedulerTest, ManyTargetsKeepTheirOrderThroughReschedulingAndRemovalOfOneTarget) {
+    std::vector<std::string> order;
+    std::vector<int> targets(50);
+    auto record = [&](const std::string& name) { return [&order, name](float) { order.push_back(name); }; };
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        scheduler()->schedule(record("t" + std::to_string(i)), &targets[i], 0.0f, false, "tick");
+        scheduler()->scheduleUpdate(&targets[i], 0, false, record("u" + std::to_string(i)));
+    }
+    // A second key on one target, then rescheduling the first: it keeps its place.
+    scheduler()->schedule(record("t0b"), &targets[0], 0.0f, false, "tick2");
+    scheduler()->schedule(record("t3*"), &targets[3], 0.0f, false, "tick");
+    scheduler()->unscheduleAllForTarget(&targets[1]);
+    frames(1);
+    ASSERT_EQ(order.size(), 2 * targets.size() - 2 + 1);
+    EXPECT_EQ(order[0], "u0");
+    EXPECT_EQ(order[1], "u2");
+    const std::vector<std::string> timers(order.begin() + 49, order.end());
+    EXPECT_EQ(timers[0], "t0");
+    EXPECT_EQ(timers[1], "t2");
+    EXPECT_EQ(timers[2], "t3*");
+    EXPECT_EQ(timers.back(), "t0b");
+    EXPECT_FALSE(scheduler()->isScheduled("tick", &targets[1]));
+    EXPECT_FALSE(scheduler()->isUpdateScheduled(&targets[1]));
+    EXPECT_TRUE(scheduler()->isScheduled("tick2", &targets[0]));
+    EXPECT_FALSE(scheduler()->isScheduled("tick2", &targets[2]));
+}
+
 TEST_F(SchedulerTest, UpdateDtIsTheFrameDtAndEntriesAddedDuringUpdateWaitAFrame) {
     std::vector<float> dts;
     int late = 0;

@@ -173,11 +173,14 @@ TEST_F(UserDefaultTest, CorruptFileGivesDefaultsWithOneLineNamingIt) {
         "engine-kv 1\n" + good + "i k 12a\nend 2\n",  // bad int
         "engine-kv 1\n" + good + "i k 99999999999\nend 2\n",
         "engine-kv 1\n" + good + "f k 1.5.2\nend 2\n", // bad float
-        "engine-kv 1\n" + good + "s k %G1\nend 2\n",   // bad escape
-        "engine-kv 1\n" + good + "s k %4\nend 2\n",    // cut escape
-        "engine-kv 1\n" + good + "s k\nend 2\n",       // no value field
-        "engine-kv 1\n" + good + "s  v\nend 2\n",      // empty key
-        "engine-kv 1\n" + good + "s k a\tb\nend 2\n",  // raw control character
+        "engine-kv 1\n" + good + "f k inf\nend 2\n",   // a float that is no number
+        "engine-kv 1\n" + good + "f k nan\nend 2\n",
+        "engine-kv 1\n" + good + "f k 1e39\nend 2\n", // beyond a float
+        "engine-kv 1\n" + good + "s k %G1\nend 2\n",  // bad escape
+        "engine-kv 1\n" + good + "s k %4\nend 2\n",   // cut escape
+        "engine-kv 1\n" + good + "s k\nend 2\n",      // no value field
+        "engine-kv 1\n" + good + "s  v\nend 2\n",     // empty key
+        "engine-kv 1\n" + good + "s k a\tb\nend 2\n", // raw control character
     };
     for (const std::string& content : contents) {
         SCOPED_TRACE(content);

@@ -56,6 +56,16 @@ TEST(PlayerScript, FaultsNameTheirLine) {
         {"drag 1 2 3 4 0\n", "line 1: bad arguments for 'drag'"},
         {"key\n", "line 1: bad arguments for 'key'"},
         {"shot\n", "line 1: bad arguments for 'shot'"},
+        // Durations and positions beyond the limits: a hang, a skipped wait or an overflowed
+        // frame count otherwise.
+        {"wait 1e9\n", "line 1: 'wait' of 1e+09 seconds is beyond the limit of 600"},
+        {"wait 1\nwait 1e300\n", "line 2: 'wait' of 1e+300 seconds is beyond the limit of 600"},
+        {"wait 1e400\n", "line 1: bad arguments for 'wait'"},
+        {"wait nan\n", "line 1: bad arguments for 'wait'"},
+        {"drag 1 2 3 4 601\n", "line 1: 'drag' of 601 seconds is beyond the limit of 600"},
+        {"tap 1e38 5\n", "line 1: 'tap' at 1e+38 is beyond the limit of 100000 points"},
+        {"down 0 5 -200000\n", "line 1: 'down' at -200000 is beyond the limit of 100000 points"},
+        {"tap 1e39 5\n", "line 1: bad arguments for 'tap'"},
     };
     for (const Case& c : cases) {
         PlayerScript script;

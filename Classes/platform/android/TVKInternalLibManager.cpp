@@ -6,6 +6,7 @@
 #include "Classes/platform/android/TVKNetworkDelegate.h"
 #include "engine/2d/Director.h"
 #include "engine/base/Clock.h"
+#include "engine/base/ExclusiveFileWriter.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Image.h"
 
@@ -14,7 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
+#include <vector>
 
 using engine::Log;
 using engine::LogPriority;
@@ -22,16 +23,14 @@ using engine::LogPriority;
 namespace {
 
 constexpr mode_t kAlbumMode = 0755;
+constexpr int kJpegQuality = 90;
 
-// "<folder>/<stamp>.jpg", or "<folder>/<stamp>-2.jpg" and on when that is taken (two saves in one
-// second must not overwrite each other).
-std::string freePicturePath(const std::string& folder, const std::string& stamp) {
-    std::string path = folder + "/" + stamp + ".jpg";
-    std::error_code error;
-    for (int suffix = 2; std::filesystem::exists(path, error); ++suffix) {
-        path = folder + "/" + stamp + "-" + std::to_string(suffix) + ".jpg";
-    }
-    return path;
+// Names tried for one save: "<stamp>.jpg", then "<stamp>-2.jpg" and on (two saves in one second
+// must not overwrite each other, and a name taken by anything, a link included, is skipped).
+constexpr int kMaxNamesTried = 1000;
+
+std::string pictureName(const std::string& stamp, int attempt) {
+    return attempt == 1 ? stamp + ".jpg" : stamp + "-" + std::to_string(attempt) + ".jpg";
 }
 
 } // namespace
@@ -90,6 +89,12 @@ void TVKInternalLibManager::saveToAlbum(engine::Image* picture, std::function<vo
         finish(false);
         return;
     }
+    if (!engine::ExclusiveFileWriter::isPlainName(album)) {
+        Log::print(LogPriority::Error, "from jni",
+                   "saveToAlbum: album \"%s\" is not a single folder name, nothing saved", album.c_str());
+        finish(false);
+        return;
+    }
     const std::string folder = storage + "/" + album;
     if (!createDirectory(folder)) {
         finish(false);
@@ -103,10 +108,22 @@ void TVKInternalLibManager::saveToAlbum(engine::Image* picture, std::function<vo
     std::printf("%s\n", stamp);
     std::fflush(stdout);
 
-    const std::string path = freePicturePath(folder, stamp);
-    const bool saved = picture && !picture->isEmpty() && picture->saveToJpeg(path, 90);
+    const std::vector<uint8_t> bytes =
+        picture && !picture->isEmpty() ? picture->encodeJpeg(kJpegQuality) : std::vector<uint8_t>();
+    std::string path;
+    bool saved = false;
+    for (int attempt = 1; !bytes.empty() && attempt <= kMaxNamesTried; ++attempt) {
+        const std::string name = pictureName(stamp, attempt);
+        const auto outcome = engine::ExclusiveFileWriter::write(folder, name, bytes);
+        path = folder + "/" + name;
+        if (outcome != engine::ExclusiveFileWriter::Outcome::NameTaken) {
+            saved = outcome == engine::ExclusiveFileWriter::Outcome::Written;
+            break;
+        }
+    }
     if (!saved) {
-        Log::print(LogPriority::Error, "from jni", "saveToAlbum: could not write %s", path.c_str());
+        Log::print(LogPriority::Error, "from jni", "saveToAlbum: could not write a picture in %s",
+                   folder.c_str());
     }
     finish(saved);
     if (saved) {

@@ -28,7 +28,9 @@ public:
     virtual bool isTablet();
     // Saves the picture as a JPEG into the album folder under the storage path, named by the local
     // time of the engine's clock; then tells the callback whether it worked and, on success only,
-    // asks the Java side to add the file to the gallery. No storage path is a failure.
+    // asks the Java side to add the file to the gallery. No storage path is a failure, and so is an
+    // album that is not a single plain folder name or whose folder is a link. The file is created
+    // exclusively, never through a link; a name already taken gets the next unique one.
     virtual void saveToAlbum(engine::Image* picture, std::function<void(bool)> callback,
                              const std::string& album);
     virtual void rateUs();

@@ -21,7 +21,10 @@ CSVParse* CSVParse::create(const std::string& path) {
 }
 
 bool CSVParse::loadFile(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    return loadData(FileUtils::getInstance()->getDataFromFile(path));
+}
+
+bool CSVParse::loadData(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty()) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ public:
     static CSVParse* create(const std::string& path);
 
     bool loadFile(const std::string& path);
+    // The same from the file's bytes; false when there are none.
+    bool loadData(const std::vector<std::uint8_t>& bytes);
     // Stored rows, the header included.
     unsigned int getRows() const { return static_cast<unsigned int>(rows_.size()); }
     int getCols() const { return cols_; }
