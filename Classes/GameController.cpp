@@ -10,6 +10,8 @@
 #include "Classes/components/UILayer.h"
 #include "Classes/scene/HomeScene.h"
 #include "Classes/scene/MapScene.h"
+#include "Classes/scene/PhotoScene.h"
+#include "Classes/scene/PhotoSecondScene.h"
 #include "Classes/scene/ReceptionScene.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
@@ -44,8 +46,8 @@ std::array<GameController::_Controller, GameController::kSceneTypeCount> default
         {"kSpaScene", notBuiltYet},
         {"kMakeUpScene", notBuiltYet},
         {"kDressUpScene", notBuiltYet},
-        {"kPhotoScene", notBuiltYet},
-        {"kPhotoSecondScene", notBuiltYet},
+        {"kPhotoScene", &PhotoScene::scene},
+        {"kPhotoSecondScene", &PhotoSecondScene::scene},
         {"kCakeScene", notBuiltYet},
         {"kTableScene", notBuiltYet},
         {"kNone", notBuiltYet},
