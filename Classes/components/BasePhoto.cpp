@@ -54,8 +54,9 @@ int lastDigit(const std::string& name) {
 } // namespace
 
 const std::array<const char*, 6> BasePhoto::kParticleFiles = {
-    "particle/photo_star1.plist",      "particle/photo_golden_powder.plist", "particle/photo_heart.plist",
-    "particle/photo_star_fall.plist",  "particle/photo_flower.plist",        "particle/photo_silver_powder.plist",
+    "particle/photo_star1.plist",  "particle/photo_golden_powder.plist",
+    "particle/photo_heart.plist",  "particle/photo_star_fall.plist",
+    "particle/photo_flower.plist", "particle/photo_silver_powder.plist",
 };
 
 BasePhoto::~BasePhoto() {
@@ -134,7 +135,9 @@ void BasePhoto::connectPhotoBar() {
         return;
     }
     photoBar_->cameraCallback = [this](Ref* sender, Widget::TouchEventType type) { takePhoto(sender, type); };
-    photoBar_->particleCallback = [this](Ref* sender, Widget::TouchEventType type) { particleClick(sender, type); };
+    photoBar_->particleCallback = [this](Ref* sender, Widget::TouchEventType type) {
+        particleClick(sender, type);
+    };
 }
 
 void BasePhoto::addGuide(int32_t guideType) {
@@ -179,7 +182,8 @@ void BasePhoto::takePhoto(Ref*, Widget::TouchEventType type) {
     if (!Log::check(photo != nullptr, "BasePhoto: no photo frame")) {
         return;
     }
-    RenderTexture* capture = NodeHelper::getInstance()->captureScreen({bgLayer_, contentLayer_}, photo->getContentSize());
+    RenderTexture* capture =
+        NodeHelper::getInstance()->captureScreen({bgLayer_, contentLayer_}, photo->getContentSize());
     if (capture == nullptr) {
         return;
     }
@@ -249,7 +253,8 @@ void BasePhoto::onFrameButton(Widget* frame, Ref* sender, Widget::TouchEventType
             }
         }
         // The framed photo alone, at its own size: the picture that is saved.
-        if (RenderTexture* picture = NodeHelper::getInstance()->captureScreen({photoBg}, photoBg->getContentSize())) {
+        if (RenderTexture* picture =
+                NodeHelper::getInstance()->captureScreen({photoBg}, photoBg->getContentSize())) {
             pictureToSave_ = picture;
         }
         for (Widget* button : {save, next}) {
@@ -259,7 +264,8 @@ void BasePhoto::onFrameButton(Widget* frame, Ref* sender, Widget::TouchEventType
         }
         permissionAnswer_ = RuntimePermissionManager::getInstance()->resultCallback.connect(
             [this](int requestCode, bool granted) { onPermissionGrantedResult(requestCode, granted); });
-        RuntimePermissionManager::getInstance()->requestRuntimePermissions(kPermissionRequestCode, kStoragePermission);
+        RuntimePermissionManager::getInstance()->requestRuntimePermissions(kPermissionRequestCode,
+                                                                           kStoragePermission);
     } else if (node->getName() == kFrameNextName) {
         KJAudioUtil::getInstance()->stopAllEffect();
         playEffect(sounds::kButtonCommon);
@@ -291,7 +297,8 @@ void BasePhoto::showRope(Node* frame) {
 
     string->runAction(Sequence::create({
         EaseElasticOut::create(ScaleTo::create(kStringSeconds, 1.0f, 1.0f)),
-        CallFunc::create([close] { close->runAction(EaseElasticOut::create(ScaleTo::create(kCloseSeconds, 1.0f))); }),
+        CallFunc::create(
+            [close] { close->runAction(EaseElasticOut::create(ScaleTo::create(kCloseSeconds, 1.0f))); }),
     }));
     close->addTouchEventListener([close, string, frame](Ref*, Widget::TouchEventType type) {
         if (type != Widget::TouchEventType::ENDED) {
@@ -318,8 +325,8 @@ void BasePhoto::onPermissionGrantedResult(int requestCode, bool granted) {
         Log::print(LogPriority::Debug, kTag, "-------->anroid runtime permisson was granted,requestcode = %d",
                    requestCode);
     } else {
-        Log::print(LogPriority::Debug, kTag, "-------->anroid runtime permisson was not  granted,requestcode = %d",
-                   requestCode);
+        Log::print(LogPriority::Debug, kTag,
+                   "-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
     }
 }
 
@@ -331,7 +338,9 @@ void BasePhoto::saveImage() {
     RefPtr<Image> image = pictureToSave_->newImage();
     TVKInternalLibManager::getInstance()->saveToAlbum(
         image.get(),
-        [](bool saved) { TVKInternalLibManager::getInstance()->popAlertDialog(saved ? kSavedText : kFailedText); },
+        [](bool saved) {
+            TVKInternalLibManager::getInstance()->popAlertDialog(saved ? kSavedText : kFailedText);
+        },
         kAlbum);
 }
 
@@ -354,7 +363,8 @@ void BasePhoto::particleClick(Ref* sender, Widget::TouchEventType type) {
         shownParticles_.erase(shown);
         return;
     }
-    ParticleSystemQuad* particle = ParticleSystemQuad::create(particleFiles_[static_cast<std::size_t>(n - 1)]);
+    ParticleSystemQuad* particle =
+        ParticleSystemQuad::create(particleFiles_[static_cast<std::size_t>(n - 1)]);
     if (particle == nullptr) {
         return;
     }
@@ -395,7 +405,8 @@ void BasePhoto::onEnter() {
 
 void BasePhoto::onEnterTransitionDidFinish() {
     StudioLayer::onEnterTransitionDidFinish();
-    Analytics::getInstance()->setUserProperty(AnalyticsScreenNames::kLevelKey, AnalyticsScreenNames::kCorePhoto);
+    Analytics::getInstance()->setUserProperty(AnalyticsScreenNames::kLevelKey,
+                                              AnalyticsScreenNames::kCorePhoto);
 }
 
 void BasePhoto::onExit() {

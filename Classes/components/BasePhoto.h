@@ -86,7 +86,9 @@ public:
     int32_t getKind() const { return kind_; }
     engine::RenderTexture* getPictureToSave() const { return pictureToSave_.get(); }
     const std::vector<std::string>& getParticleFiles() const { return particleFiles_; }
-    const std::map<std::string, engine::ParticleSystemQuad*>& getShownParticles() const { return shownParticles_; }
+    const std::map<std::string, engine::ParticleSystemQuad*>& getShownParticles() const {
+        return shownParticles_;
+    }
 
 protected:
     BasePhoto() = default;

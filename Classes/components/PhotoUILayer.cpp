@@ -112,8 +112,8 @@ void PhotoUILayer::initClippingNode() {
     shelfWindow_->setPosition(bottomCentre + Vec2(2.0f * KJVisibleRect::getDesignOffset().x, 0.0f));
     addChild(shelfWindow_, -1);
 
-    for (auto [shelf, picture] : {std::pair{&modelShelf_, kModelShelfPicture},
-                                  std::pair{&particleShelf_, kParticleShelfPicture}}) {
+    for (auto [shelf, picture] :
+         {std::pair{&modelShelf_, kModelShelfPicture}, std::pair{&particleShelf_, kParticleShelfPicture}}) {
         *shelf = Sprite::create(picture);
         if (!Log::check(*shelf != nullptr, std::string("PhotoUILayer: no shelf ") + picture)) {
             continue;
@@ -126,7 +126,8 @@ void PhotoUILayer::initClippingNode() {
 }
 
 PhotoUILayer::Picker PhotoUILayer::modelPicker() {
-    return {kPeopleName, kModelBoxName, kModelFormat, kModelCount, &modelHomes_, &modelFoldPoint_, modelShelf_};
+    return {kPeopleName,  kModelBoxName,    kModelFormat, kModelCount,
+            &modelHomes_, &modelFoldPoint_, modelShelf_};
 }
 
 PhotoUILayer::Picker PhotoUILayer::particlePicker() {
@@ -142,7 +143,8 @@ void PhotoUILayer::initPicker(const Picker& picker) {
         return;
     }
     const Size size = toggle->getContentSize();
-    *picker.foldPoint = box->convertToNodeSpace(toggle->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    *picker.foldPoint =
+        box->convertToNodeSpace(toggle->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
     for (int n = 1; n <= picker.count; ++n) {
         const std::string name = numbered(picker.format, n);
         Widget* button = find(name);
@@ -266,11 +268,11 @@ void PhotoUILayer::switchPicker(const Picker& picker) {
         }
         const bool open = button->isVisible();
         if (open) {
-            button->runAction(
-                Sequence::create({EaseSineOut::create(MoveTo::create(0.2f, *picker.foldPoint)), Hide::create()}));
+            button->runAction(Sequence::create(
+                {EaseSineOut::create(MoveTo::create(0.2f, *picker.foldPoint)), Hide::create()}));
         } else {
-            button->runAction(
-                Sequence::create({Show::create(), EaseElasticOut::create(MoveTo::create(0.45f, home->second))}));
+            button->runAction(Sequence::create(
+                {Show::create(), EaseElasticOut::create(MoveTo::create(0.45f, home->second))}));
         }
         if (n == 1) {
             showTable(picker.shelf, !open);

@@ -63,7 +63,9 @@ bool PhotoScene::init() {
 void PhotoScene::initNodeEvent() {
     connectPhotoBar();
     if (photoBar_ != nullptr) {
-        photoBar_->modelCallback = [this](Ref* sender, Widget::TouchEventType type) { modelClick(sender, type); };
+        photoBar_->modelCallback = [this](Ref* sender, Widget::TouchEventType type) {
+            modelClick(sender, type);
+        };
     }
 }
 
@@ -89,16 +91,18 @@ void PhotoScene::modelClick(Ref* sender, Widget::TouchEventType type) {
     standee_->setVisible(false);
     standee_->setTexture(picture);
 
-    const float beyondRight = Director::getInstance()->getVisibleSize().width + standee_->getContentSize().width / 2;
+    const float beyondRight =
+        Director::getInstance()->getVisibleSize().width + standee_->getContentSize().width / 2;
     Vec2 target;
     if (!box->isSelected()) {
-        KJVisibleRect::setPosition(standee_, Vec2(beyondRight, kStandeePlace.y), kBorderDesign, kBorderDesign);
+        KJVisibleRect::setPosition(standee_, Vec2(beyondRight, kStandeePlace.y), kBorderDesign,
+                                   kBorderDesign);
         target = KJVisibleRect::getPositionAdapted(kStandeePlace, kBorderDesign, kBorderDesign);
         audio->playEffect(kStandeeInSound, false);
     } else {
         KJVisibleRect::setPosition(standee_, kStandeePlace, kBorderDesign, kBorderDesign);
-        target = KJVisibleRect::getPositionAdapted(Vec2(beyondRight + kStandeeOut, kStandeePlace.y), kBorderDesign,
-                                                   kBorderDesign);
+        target = KJVisibleRect::getPositionAdapted(Vec2(beyondRight + kStandeeOut, kStandeePlace.y),
+                                                   kBorderDesign, kBorderDesign);
         audio->playEffect(sounds::kDown, false);
     }
     standee_->setVisible(true);
