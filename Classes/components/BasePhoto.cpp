@@ -15,6 +15,7 @@
 #include "Classes/platform/android/AnalyticsScreenNames.h"
 #include "Classes/platform/android/RuntimePermissionManager.h"
 #include "Classes/platform/android/TVKInternalLibManager.h"
+#include "engine/2d/Director.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/actions/CallFunc.h"
@@ -194,6 +195,8 @@ void BasePhoto::showPhotoFrame(Widget* frame, RenderTexture* capture) {
     if (!Log::check(frame != nullptr && capture != nullptr, "BasePhoto: a frame needs a capture")) {
         return;
     }
+    // The modal frame covers the whole screen, whatever its aspect.
+    frame->setContentSize(Director::getInstance()->getVisibleSize());
     addToUILayer(frame, zorder::kTop);
     showRope(frame);
 

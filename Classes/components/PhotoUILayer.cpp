@@ -71,6 +71,8 @@ bool PhotoUILayer::initWithJson(const std::string& layoutFile, bool withModels) 
     withModels_ = withModels;
     root_ = NodeHelper::getInstance()->loadWidgetFromJson(layoutFile);
     if (root_ != nullptr) {
+        // On the design box, centred on the screen as every adapted position is.
+        root_->setPosition(KJVisibleRect::getDesignOffset());
         addChild(root_);
     }
     initClippingNode();

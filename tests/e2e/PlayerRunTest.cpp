@@ -63,12 +63,13 @@ TEST_F(PlayerRunTest, AFaultyScriptStopsBeforeTheGameStarts) {
     EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));
 }
 
-TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheGuestChoiceToTheMapAndBack) {
+TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheMapIntoBothPhotoBoothsAndSavesTheirPictures) {
     ASSERT_EQ(runPlayer("", "360x640"), 0) << read(folder_ / "player.log");
     const std::string log = read(folder_ / "out" / "scenes.log");
     std::size_t at = 0;
-    for (const char* scene : {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene",
-                              "MapScene", "MapScene", "ReceptionScene"}) {
+    for (const char* scene :
+         {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene", "MapScene", "MapScene",
+          "ReceptionScene", "MapScene", "PhotoScene", "PhotoSecondScene", "PhotoSecondScene", "MapScene"}) {
         at = log.find(scene, at);
         ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
         ++at;
@@ -78,6 +79,20 @@ TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheGuestChoiceToTheMapAndBac
         shots += item.path().extension() == ".png";
     }
     EXPECT_GE(shots, 5);
+
+    // Both booths saved their framed photo into the album: JPEGs a person can open.
+    const fs::path album = folder_ / "out" / "storage" / "Velvet Garden Fete";
+    ASSERT_TRUE(fs::is_directory(album)) << read(folder_ / "player.log");
+    int pictures = 0;
+    for (const auto& item : fs::directory_iterator(album)) {
+        engine::Image picture;
+        ASSERT_TRUE(picture.initWithImageFile(item.path().string())) << item.path();
+        EXPECT_EQ(item.path().extension(), ".jpg");
+        EXPECT_FALSE(picture.hasAlpha());
+        EXPECT_GT(picture.getWidth(), 100);
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 2);
 }
 
 } // namespace
