@@ -166,6 +166,15 @@ void BasePhoto::addStandee(Sprite* standee, const Vec2& place) {
 
 void BasePhoto::nextBtnClick(Ref*, Widget::TouchEventType) {}
 
+bool BasePhoto::nextButtonReleased(Ref* sender, Widget::TouchEventType type) const {
+    auto* node = dynamic_cast<Node*>(sender);
+    if (type != Widget::TouchEventType::ENDED || node == nullptr || node->getName() != kNextName) {
+        return false;
+    }
+    playEffect(sounds::kButtonCommon);
+    return true;
+}
+
 bool BasePhoto::onBackKeyDown() {
     GameController::getInstance()->enterScene(GameController::kMapScene, kAdsRewarded);
     return true;

@@ -92,6 +92,8 @@ public:
 
 protected:
     BasePhoto() = default;
+    // True for the release of the right panel's next button, whose sound it then plays.
+    bool nextButtonReleased(engine::Ref* sender, engine::Widget::TouchEventType type) const;
     // The booth's photo bar, from its layout, in the UI layer; null when it cannot be built.
     PhotoUILayer* addPhotoBar(const std::string& layoutFile, bool withModels);
     // Gives the photo bar the camera and the particle callbacks of this layer.

@@ -16,7 +16,6 @@
 #include "engine/2d/actions/Sequence.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
-#include "engine/renderer/TextureCache.h"
 #include "engine/ui/CheckBox.h"
 
 #include <cstdio>
@@ -38,8 +37,6 @@ Scene* PhotoScene::scene() {
 PhotoScene::~PhotoScene() {
     // A line cut short by leaving must not stay silenced for the rest of the run.
     _standeeLineReady = true;
-    removeAllChildren();
-    TextureCache::getInstance()->removeUnusedTextures();
 }
 
 bool PhotoScene::init() {
@@ -110,12 +107,9 @@ void PhotoScene::modelClick(Ref* sender, Widget::TouchEventType type) {
 }
 
 void PhotoScene::nextBtnClick(Ref* sender, Widget::TouchEventType type) {
-    auto* node = dynamic_cast<Node*>(sender);
-    if (type != Widget::TouchEventType::ENDED || node == nullptr || node->getName() != kNextName) {
-        return;
+    if (nextButtonReleased(sender, type)) {
+        GameController::getInstance()->enterScene(GameController::kPhotoSecondScene, kAdsRewarded);
     }
-    KJAudioUtil::getInstance()->playEffect(sounds::kButtonCommon, false);
-    GameController::getInstance()->enterScene(GameController::kPhotoSecondScene, kAdsRewarded);
 }
 
 void PhotoScene::onEnter() {

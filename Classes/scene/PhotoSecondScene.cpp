@@ -1,7 +1,6 @@
 #include "Classes/scene/PhotoSecondScene.h"
 
 #include "Classes/GameController.h"
-#include "Classes/GameSounds.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/components/GuideLayer.h"
@@ -11,7 +10,6 @@
 #include "engine/2d/actions/DelayTime.h"
 #include "engine/2d/actions/Sequence.h"
 #include "engine/armature/Armature.h"
-#include "engine/renderer/TextureCache.h"
 
 using namespace engine;
 
@@ -24,11 +22,6 @@ PhotoSecondScene* PhotoSecondScene::create() {
 
 Scene* PhotoSecondScene::scene() {
     return sceneWithLayer(create());
-}
-
-PhotoSecondScene::~PhotoSecondScene() {
-    removeAllChildren();
-    TextureCache::getInstance()->removeUnusedTextures();
 }
 
 bool PhotoSecondScene::init() {
@@ -54,12 +47,9 @@ void PhotoSecondScene::initNodeEvent() {
 }
 
 void PhotoSecondScene::nextBtnClick(Ref* sender, Widget::TouchEventType type) {
-    auto* node = dynamic_cast<Node*>(sender);
-    if (type != Widget::TouchEventType::ENDED || node == nullptr || node->getName() != kNextName) {
-        return;
+    if (nextButtonReleased(sender, type)) {
+        GameController::getInstance()->enterScene(GameController::kCakeScene, kAdsRewarded);
     }
-    KJAudioUtil::getInstance()->playEffect(sounds::kButtonCommon, false);
-    GameController::getInstance()->enterScene(GameController::kCakeScene, kAdsRewarded);
 }
 
 void PhotoSecondScene::onEnter() {

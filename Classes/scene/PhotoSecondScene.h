@@ -25,7 +25,6 @@ public:
     // A new scene holding a new PhotoSecondScene; null when the layer cannot be built.
     static engine::Scene* scene();
 
-    ~PhotoSecondScene() override;
     // Every time: the note line at once and, the first time, the guide line one frame later.
     void onEnter() override;
     void nextBtnClick(engine::Ref* sender, engine::Widget::TouchEventType type) override;

@@ -1,6 +1,5 @@
 #include "Classes/scene/PhotoThirdScene.h"
 
-#include "Classes/GameSounds.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/components/SceneWithLayer.h"
@@ -8,7 +7,6 @@
 #include "engine/2d/actions/DelayTime.h"
 #include "engine/2d/actions/Sequence.h"
 #include "engine/armature/Armature.h"
-#include "engine/renderer/TextureCache.h"
 
 using namespace engine;
 
@@ -20,11 +18,6 @@ PhotoThirdScene* PhotoThirdScene::create() {
 
 Scene* PhotoThirdScene::scene() {
     return sceneWithLayer(create());
-}
-
-PhotoThirdScene::~PhotoThirdScene() {
-    removeAllChildren();
-    TextureCache::getInstance()->removeUnusedTextures();
 }
 
 bool PhotoThirdScene::init() {
@@ -46,10 +39,7 @@ void PhotoThirdScene::initNodeEvent() {
 }
 
 void PhotoThirdScene::nextBtnClick(Ref* sender, Widget::TouchEventType type) {
-    auto* node = dynamic_cast<Node*>(sender);
-    if (type == Widget::TouchEventType::ENDED && node != nullptr && node->getName() == kNextName) {
-        KJAudioUtil::getInstance()->playEffect(sounds::kButtonCommon, false);
-    }
+    nextButtonReleased(sender, type);
 }
 
 void PhotoThirdScene::onEnter() {

@@ -24,7 +24,6 @@ public:
     // A new scene holding a new PhotoThirdScene; null when the layer cannot be built.
     static engine::Scene* scene();
 
-    ~PhotoThirdScene() override;
     void onEnter() override;
     // Only the button's sound: the booth leads nowhere.
     void nextBtnClick(engine::Ref* sender, engine::Widget::TouchEventType type) override;

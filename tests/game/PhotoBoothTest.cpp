@@ -64,6 +64,20 @@ protected:
         tap(Vec2(320, 480));
         ASSERT_TRUE(framesUntil([booth] { return guideOf(booth) == nullptr; }, 3.0));
     }
+    // A booth past its guide, with its bars in and its model picker open.
+    template <class T> T* readyBooth(GameController::SceneType type) {
+        T* booth = enterBooth<T>(type);
+        if (booth != nullptr) {
+            closeGuide(booth);
+            seconds(1.5);
+        }
+        return booth;
+    }
+    // The camera's picture in its frame, the string unrolled.
+    void takePicture(BasePhoto* booth) {
+        tap(centreOf(barWidget(booth, "btn_canmera")));
+        seconds(1.5);
+    }
     static GuideLayer* guideOf(BasePhoto* booth) {
         for (Node* child : booth->getUILayer()->getChildren()) {
             if (auto* guide = dynamic_cast<GuideLayer*>(child)) {
@@ -168,9 +182,7 @@ TEST_F(PhotoBoothTest, TheFirstBoothsBarsComeInStaggeredAfterTheGuideAndTheModel
 }
 
 TEST_F(PhotoBoothTest, LeavingWithThePickerOpenClosesItAndTheButtonsGoThreeTenthsOfASecondLater) {
-    PhotoScene* booth = enterBooth<PhotoScene>(GameController::kPhotoScene);
-    closeGuide(booth);
-    seconds(1.5);
+    PhotoScene* booth = readyBooth<PhotoScene>(GameController::kPhotoScene);
     Widget* people = barWidget(booth, "btn_people");
     Widget* camera = barWidget(booth, "btn_canmera");
     ASSERT_TRUE(modelBox(booth, 1)->isVisible());
@@ -194,9 +206,7 @@ TEST_F(PhotoBoothTest, LeavingWithThePickerOpenClosesItAndTheButtonsGoThreeTenth
 }
 
 TEST_F(PhotoBoothTest, ModelBoxesAnswerOnReleaseOnlyAndKeepOneChosen) {
-    PhotoScene* booth = enterBooth<PhotoScene>(GameController::kPhotoScene);
-    closeGuide(booth);
-    seconds(1.5);
+    PhotoScene* booth = readyBooth<PhotoScene>(GameController::kPhotoScene);
     std::vector<std::pair<std::string, bool>> seen;
     booth->getPhotoBar()->modelCallback = [&seen](engine::Ref* sender, Widget::TouchEventType) {
         auto* box = dynamic_cast<engine::CheckBox*>(sender);
@@ -276,41 +286,48 @@ TEST_F(PhotoBoothTest, AChosenBoyComesInFromTheRightAndTheSameBoxSendsHimOut) {
 }
 
 TEST_F(PhotoBoothTest, StandeesMirrorOnTouchDownAndFollowTheFinger) {
-    PhotoScene* first = enterBooth<PhotoScene>(GameController::kPhotoScene);
-    closeGuide(first);
-    seconds(1.5);
-    tap(centreOf(modelBox(first, 1)));
-    seconds(1.3);
-    director->reset();
-    PhotoSecondScene* second = enterBooth<PhotoSecondScene>(GameController::kPhotoSecondScene);
-    closeGuide(second);
-
-    for (engine::Sprite* standee : {second->getStandee()}) {
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "the girl" : "a boy");
+        director->reset();
+        newRun();
+        BasePhoto* booth = nullptr;
+        engine::Sprite* standee = nullptr;
+        Vec2 place;
+        if (second) {
+            auto* booth2 = readyBooth<PhotoSecondScene>(GameController::kPhotoSecondScene);
+            booth = booth2;
+            standee = booth2->getStandee();
+            place = PhotoSecondScene::kStandeePlace;
+        } else {
+            auto* booth1 = readyBooth<PhotoScene>(GameController::kPhotoScene);
+            booth = booth1;
+            tap(centreOf(modelBox(booth1, 1)));
+            seconds(1.3);
+            standee = booth1->getStandee();
+            place = PhotoScene::kStandeePlace;
+        }
+        ASSERT_NE(booth, nullptr);
         ASSERT_NE(standee, nullptr);
-        EXPECT_TRUE(near(standee->getPosition(), PhotoSecondScene::kStandeePlace));
+        EXPECT_TRUE(near(standee->getPosition(), place));
         const Vec2 from = centreOf(standee);
         touch(engine::TouchPhase::Began, from);
         EXPECT_EQ(standee->getScaleX(), -1.0f);
         touch(engine::TouchPhase::Moved, from + Vec2(-30, 10));
         touch(engine::TouchPhase::Ended, from + Vec2(-30, 10));
-        EXPECT_TRUE(near(standee->getPosition(), PhotoSecondScene::kStandeePlace + Vec2(-30, 10)));
+        EXPECT_TRUE(near(standee->getPosition(), place + Vec2(-30, 10)));
         tap(centreOf(standee));
         EXPECT_EQ(standee->getScaleX(), 1.0f);
     }
 }
 
 TEST_F(PhotoBoothTest, TheStandeeLineIsHeardOnALaterVisitEvenWhenTheBoothWentWithinEightSeconds) {
-    PhotoScene* booth = enterBooth<PhotoScene>(GameController::kPhotoScene);
-    closeGuide(booth);
-    seconds(1.5);
+    PhotoScene* booth = readyBooth<PhotoScene>(GameController::kPhotoScene);
     tap(centreOf(modelBox(booth, 1)));
     EXPECT_FALSE(PhotoScene::_standeeLineReady);
     director->reset(); // the booth goes within the 8 s
     EXPECT_TRUE(PhotoScene::_standeeLineReady);
 
-    booth = enterBooth<PhotoScene>(GameController::kPhotoScene);
-    closeGuide(booth);
-    seconds(1.5);
+    booth = readyBooth<PhotoScene>(GameController::kPhotoScene);
     const std::size_t mark = soundMark();
     tap(centreOf(modelBox(booth, 2)));
     EXPECT_TRUE(contains(soundsSince(mark), kStandeeLine));
@@ -319,9 +336,7 @@ TEST_F(PhotoBoothTest, TheStandeeLineIsHeardOnALaterVisitEvenWhenTheBoothWentWit
 // --- The picture road -------------------------------------------------------------------------------
 
 TEST_F(PhotoBoothTest, TheCameraShowsTheCaptureUprightInTheFrameAndSaveKeepsTheFramedPhotoAlone) {
-    PhotoScene* booth = enterBooth<PhotoScene>(GameController::kPhotoScene);
-    closeGuide(booth);
-    seconds(1.5);
+    PhotoScene* booth = readyBooth<PhotoScene>(GameController::kPhotoScene);
     // A blue band over the top quarter of the booth, to tell up from down in the picture.
     engine::LayerColor* band = engine::LayerColor::create(Color4B(0, 0, 255, 255), 640, 240);
     band->setPosition(0, 720);
@@ -363,11 +378,8 @@ TEST_F(PhotoBoothTest, TheCameraShowsTheCaptureUprightInTheFrameAndSaveKeepsTheF
 }
 
 TEST_F(PhotoBoothTest, SavingAsksForTheStoragePermissionAndOnlyAGrantedAnswerSaves) {
-    PhotoScene* booth = enterBooth<PhotoScene>(GameController::kPhotoScene);
-    closeGuide(booth);
-    seconds(1.5);
-    tap(centreOf(barWidget(booth, "btn_canmera")));
-    seconds(1.5);
+    PhotoScene* booth = readyBooth<PhotoScene>(GameController::kPhotoScene);
+    takePicture(booth);
     RuntimePermissionManager::getInstance()->resultCallback.reset();
     tap(centreOf(frameWidget(booth, "btn_save")));
     ASSERT_TRUE(static_cast<bool>(RuntimePermissionManager::getInstance()->resultCallback));
@@ -393,11 +405,8 @@ TEST_F(PhotoBoothTest, SavingAsksForTheStoragePermissionAndOnlyAGrantedAnswerSav
 }
 
 TEST_F(PhotoBoothTest, TheFrameCloseButtonRemovesItAfterItsShrinkAndTheCameraWorksAgain) {
-    PhotoScene* booth = enterBooth<PhotoScene>(GameController::kPhotoScene);
-    closeGuide(booth);
-    seconds(1.5);
-    tap(centreOf(barWidget(booth, "btn_canmera")));
-    seconds(1.5);
+    PhotoScene* booth = readyBooth<PhotoScene>(GameController::kPhotoScene);
+    takePicture(booth);
     Widget* frame = frameOf(booth);
     ASSERT_NE(frame, nullptr);
     engine::Button* close = nullptr;
@@ -450,13 +459,10 @@ TEST_F(PhotoBoothTest, TheFirstBoothsNextButtonsOpenTheSecondBooth) {
         SCOPED_TRACE(fromFrame ? "the frame's next" : "the bar's next");
         director->reset();
         newRun();
-        PhotoScene* booth = enterBooth<PhotoScene>(GameController::kPhotoScene);
-        closeGuide(booth);
-        seconds(1.5);
+        PhotoScene* booth = readyBooth<PhotoScene>(GameController::kPhotoScene);
         std::size_t mark = soundMark();
         if (fromFrame) {
-            tap(centreOf(barWidget(booth, "btn_canmera")));
-            seconds(1.5);
+            takePicture(booth);
             mark = soundMark();
             tap(centreOf(frameWidget(booth, "btn_map")));
             EXPECT_FALSE(frameOf(booth)->isVisible());
@@ -487,8 +493,7 @@ TEST_F(PhotoBoothTest, TheSecondBoothLeadsToTheCakeWhichEndsBackOnTheBoothUntilI
         closeGuide(booth);
         seconds(1.5);
         if (fromFrame) {
-            tap(centreOf(barWidget(booth, "btn_canmera")));
-            seconds(1.5);
+            takePicture(booth);
             tap(centreOf(frameWidget(booth, "btn_map")));
         } else {
             tap(centreOf(panelButton(booth, BasePhoto::kNextName)));
@@ -512,13 +517,22 @@ TEST_F(PhotoBoothTest, TheSecondBoothPlaysItsNoteAtOnceAndItsGuideLineAFrameLate
 }
 
 TEST_F(PhotoBoothTest, TheBackKeyAndTheMapButtonOpenTheMapAtTheBoothsRow) {
-    PhotoSecondScene* booth = enterBooth<PhotoSecondScene>(GameController::kPhotoSecondScene);
-    closeGuide(booth);
-    MapScene::_isFirst = false;
-    backKey();
-    MapScene* map = waitFor<MapScene>();
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->getScroller()->getScrollView()->getContentOffset(), Vec2(-1525.88f, 0.0f));
+    for (const bool key : {true, false}) {
+        SCOPED_TRACE(key ? "the back key" : "the map button");
+        director->reset();
+        newRun();
+        PhotoSecondScene* booth = readyBooth<PhotoSecondScene>(GameController::kPhotoSecondScene);
+        ASSERT_NE(booth, nullptr);
+        MapScene::_isFirst = false;
+        if (key) {
+            backKey();
+        } else {
+            tap(centreOf(panelButton(booth, "uiMap")));
+        }
+        MapScene* map = waitFor<MapScene>();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getScroller()->getScrollView()->getContentOffset(), Vec2(-1525.88f, 0.0f));
+    }
 }
 
 TEST_F(PhotoBoothTest, TheThirdBoothIsADeadEndWithoutGuideWhoseBarsNeverComeIn) {
