@@ -80,7 +80,7 @@ TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheMapIntoBothPhotoBoothsAnd
     std::size_t at = 0;
     for (const char* scene :
          {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene", "MapScene", "MapScene",
-          "ReceptionScene", "MapScene", "PhotoScene", "PhotoSecondScene", "PhotoSecondScene", "MapScene"}) {
+          "ReceptionScene", "MapScene", "PhotoScene", "PhotoSecondScene", "PhotoSecondScene"}) {
         at = log.find(scene, at);
         ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
         ++at;

@@ -102,9 +102,12 @@ TEST_P(DressModelContentTest, TheDressedGuestIsDrawnInsideThePortraitBox) {
     Scene* scene = makeScene("photo");
     director->runWithScene(scene);
     data()->showArmatureInNode(scene->getChildren().front());
+    // Where the photo base puts her: the middle of her box at (320, 450).
+    armature()->setPosition(320.0f, 450.0f);
     frames(2);
 
-    const Rect box(0, 0, 640, 960);
+    // Her own space holds the portrait box around her middle.
+    const Rect box(-320, -450, 640, 960);
     for (const auto& [bone, path] : wornPictures()) {
         const Rect shown = armature()->getBone(bone)->getDisplayManager()->getBoundingBox();
         EXPECT_TRUE(box.containsPoint(shown.origin) &&
