@@ -1,9 +1,6 @@
 #include "player/Player.h"
 
-#include "player/SceneByName.h"
 #include "player/SdlWindowView.h"
-
-#include "Classes/GameData.h"
 
 #include "engine/2d/Application.h"
 #include "engine/2d/Director.h"
@@ -138,28 +135,12 @@ void Player::logSceneChange() {
     Log::print(LogPriority::Info, "player", "scene %s", line);
 }
 
-bool Player::startNamedScene() {
-    // A scene started by name finds the dressed guest that the map would have built.
-    GameData::getInstance()->initGameArmature();
-    Scene* scene = SceneByName::build(options_.startScene);
-    if (scene == nullptr) {
-        Log::print(LogPriority::Error, "player", "no scene %s could be built", options_.startScene.c_str());
-        return false;
-    }
-    Director::getInstance()->replaceScene(scene);
-    frame();
-    return true;
-}
-
 int Player::play(Application& app, const PlayerScript& script) {
     if (!app.onLaunch()) {
         Log::error("player", "the game did not launch");
         return 1;
     }
     frame();
-    if (!options_.startScene.empty() && !startNamedScene()) {
-        return 2;
-    }
     for (const PlayerCommand& command : script.commands()) {
         if (quit_) {
             break;

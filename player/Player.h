@@ -24,8 +24,6 @@ public:
         int frameHeight = 1280;
         std::filesystem::path outDir = "out";
         bool window = false;
-        // A scene class to start in place of the home scene (SceneByName); empty for the home scene.
-        std::string startScene;
     };
 
     explicit Player(Options options);
@@ -37,8 +35,6 @@ public:
     int play(engine::Application& app, const PlayerScript& script);
 
 private:
-    // Runs the scene named in the options in place of the home scene.
-    bool startNamedScene();
     void frame();
     void frames(double seconds);
     void touch(int phase, int id, float x, float y);

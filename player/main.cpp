@@ -1,7 +1,6 @@
 // The player: runs the game headless (or in a window with --window) and plays a script.
 #include "player/Player.h"
 #include "player/PlayerScript.h"
-#include "player/SceneByName.h"
 
 #include "Classes/GameApp.h"
 #include "java/host/JavaHost.h"
@@ -12,25 +11,20 @@
 
 #include "PlayerPaths.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace {
 
 void printUsage() {
-    std::puts(
-        "usage: player [--size WIDTHxHEIGHT] [--out DIR] [--script FILE] [--assets DIR] [--scene CLASS]\n"
-        "              [--window]\n"
-        "  --size    frame size in pixels (default 720x1280)\n"
-        "  --out     folder for screenshots, the scene log and saved pictures (default out)\n"
-        "  --script  the script to play (default: the main road)\n"
-        "  --assets  the asset root (default: this build's content pack)\n"
-        "  --scene   start in the scene of that class instead of the home scene\n"
-        "  --window  open a window: the mouse is a finger, Escape the back key");
+    std::puts("usage: player [--size WIDTHxHEIGHT] [--out DIR] [--script FILE] [--assets DIR] [--window]\n"
+              "  --size    frame size in pixels (default 720x1280)\n"
+              "  --out     folder for screenshots, the scene log and saved pictures (default out)\n"
+              "  --script  the script to play (default: the main road)\n"
+              "  --assets  the asset root (default: this build's content pack)\n"
+              "  --window  open a window: the mouse is a finger, Escape the back key");
 }
 
 } // namespace
@@ -54,18 +48,6 @@ int main(int argc, char** argv) {
             scriptPath = argv[++i];
         } else if (arg == "--assets" && hasValue) {
             assetRoot = argv[++i];
-        } else if (arg == "--scene" && hasValue) {
-            options.startScene = argv[++i];
-            const std::vector<std::string> names = SceneByName::names();
-            if (std::find(names.begin(), names.end(), options.startScene) == names.end()) {
-                std::string known;
-                for (const std::string& name : names) {
-                    known += " " + name;
-                }
-                std::fprintf(stderr, "no scene class %s; known:%s\n", options.startScene.c_str(),
-                             known.c_str());
-                return 2;
-            }
         } else if (arg == "--window") {
             options.window = true;
         } else {

@@ -2,6 +2,7 @@
 
 #include "Classes/GameController.h"
 #include "Classes/GameSounds.h"
+#include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/components/GuideLayer.h"
@@ -120,3 +121,8 @@ void PhotoScene::onEnter() {
         KJAudioUtil::getInstance()->playEffect(kGuideLine, false);
     }
 }
+
+namespace {
+// Started by class name too (the player's --scene).
+[[maybe_unused]] const bool kRegistered = SceneRegistry::getInstance()->add("PhotoScene", &PhotoScene::scene);
+} // namespace

@@ -1,6 +1,7 @@
 #include "Classes/scene/PhotoSecondScene.h"
 
 #include "Classes/GameController.h"
+#include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/components/GuideLayer.h"
@@ -64,3 +65,9 @@ void PhotoSecondScene::onEnter() {
                                     }
                                 })}));
 }
+
+namespace {
+// Started by class name too (the player's --scene).
+[[maybe_unused]] const bool kRegistered =
+    SceneRegistry::getInstance()->add("PhotoSecondScene", &PhotoSecondScene::scene);
+} // namespace

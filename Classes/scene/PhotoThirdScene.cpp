@@ -1,5 +1,6 @@
 #include "Classes/scene/PhotoThirdScene.h"
 
+#include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/components/SceneWithLayer.h"
@@ -49,3 +50,9 @@ void PhotoThirdScene::onEnter() {
                                     KJAudioUtil::getInstance()->playRandomEffect({kBoothLine, kWowLine});
                                 })}));
 }
+
+namespace {
+// Started by class name too (the player's --scene); no scene leads here.
+[[maybe_unused]] const bool kRegistered =
+    SceneRegistry::getInstance()->add("PhotoThirdScene", &PhotoThirdScene::scene);
+} // namespace

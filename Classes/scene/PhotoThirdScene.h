@@ -8,7 +8,8 @@ class Scene;
 }
 
 // A third photo booth that no scene leads to: it has no scene type, no row in the scene table
-// and no guide, so its bars never slide in. The player can still start it by its class name.
+// and no guide, so its bars never slide in. It can still be started by its class name
+// (SceneRegistry, the player's --scene).
 class PhotoThirdScene : public BasePhoto {
 public:
     static constexpr const char* kBackground = "bg/photo3.jpg";

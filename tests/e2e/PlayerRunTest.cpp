@@ -1,3 +1,5 @@
+#include "TextFile.h"
+
 #include "engine/renderer/Image.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +24,9 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     // An empty script plays the default one, the main road.
-    int runPlayer(const std::string& script, const std::string& size, const std::string& options = "") {
-        std::string command = std::string(PLAYER_BINARY) + " --size " + size + " --out " +
-                              (folder_ / "out").string() + (options.empty() ? "" : " " + options);
+    int runPlayer(const std::string& script, const std::string& size) {
+        std::string command =
+            std::string(PLAYER_BINARY) + " --size " + size + " --out " + (folder_ / "out").string();
         if (!script.empty()) {
             const fs::path scriptPath = folder_ / "test.script";
             std::ofstream(scriptPath) << script;
@@ -34,12 +36,7 @@ protected:
         return std::system(command.c_str());
     }
 
-    std::string read(const fs::path& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string read(const fs::path& path) { return readTextFile(path); }
 
     fs::path folder_;
 };
@@ -55,17 +52,6 @@ TEST_F(PlayerRunTest, WritesNumberedScreenshotsOfTheFrameAndTheSceneLog) {
     }
     const std::string log = read(folder_ / "out" / "scenes.log");
     EXPECT_NE(log.find(" s  "), std::string::npos) << log;
-}
-
-TEST_F(PlayerRunTest, AnySceneStartsByItsClassNameTheUnreachedThirdBoothToo) {
-    ASSERT_EQ(runPlayer("wait 1.0\nshot third-booth\n", "360x640", "--scene PhotoThirdScene"), 0)
-        << read(folder_ / "player.log");
-    const std::string log = read(folder_ / "out" / "scenes.log");
-    EXPECT_NE(log.find("PhotoThirdScene"), std::string::npos) << log;
-    EXPECT_TRUE(fs::exists(folder_ / "out" / "001-third-booth.png"));
-
-    EXPECT_NE(runPlayer("wait 1\n", "360x640", "--scene CakeScene"), 0) << "a name it does not know";
-    EXPECT_NE(read(folder_ / "player.log").find("no scene class CakeScene"), std::string::npos);
 }
 
 TEST_F(PlayerRunTest, AFaultyScriptStopsBeforeTheGameStarts) {

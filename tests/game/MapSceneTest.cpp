@@ -182,7 +182,7 @@ TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSec
     // The cake's scene is not there: the change ends on a new map.
     MapScene* next = waitFor<MapScene>();
     ASSERT_NE(next, nullptr);
-    // The first map is gone (a new one may take its address).
+    // A new map, not the first one kept (a new one may reuse the freed address).
     EXPECT_FALSE(first.alive());
     EXPECT_EQ(built, 1);
     EXPECT_EQ(offsetOf(next), MapScene::kModels[kCakeRow].returnOffset);

@@ -2,6 +2,7 @@
 #include "SceneStage.h"
 
 #include "Classes/GameSounds.h"
+#include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
 #include "Classes/components/BasePhoto.h"
 #include "Classes/components/GuideLayer.h"
@@ -563,6 +564,25 @@ TEST_F(PhotoBoothTest, TheThirdBoothIsADeadEndWithoutGuideWhoseBarsNeverComeIn) 
     seconds(1.5);
     tap(centreOf(frameWidget(booth, "btn_map")));
     EXPECT_TRUE(GameController::getInstance()->isChangingScene());
+}
+
+TEST_F(PhotoBoothTest, EveryBoothCanBeStartedByItsClassNameFromThePack) {
+    const std::vector<std::pair<const char*, std::function<bool(Node*)>>> booths = {
+        {"PhotoScene", [](Node* layer) { return dynamic_cast<PhotoScene*>(layer) != nullptr; }},
+        {"PhotoSecondScene", [](Node* layer) { return dynamic_cast<PhotoSecondScene*>(layer) != nullptr; }},
+        {"PhotoThirdScene", [](Node* layer) { return dynamic_cast<PhotoThirdScene*>(layer) != nullptr; }},
+    };
+    for (const auto& [name, isBooth] : booths) {
+        SCOPED_TRACE(name);
+        engine::LogCapture log;
+        engine::RefPtr<engine::Scene> scene(SceneRegistry::getInstance()->create(name));
+        ASSERT_NE(scene.get(), nullptr);
+        ASSERT_FALSE(scene->getChildren().empty());
+        EXPECT_TRUE(isBooth(scene->getChildren().front()));
+        EXPECT_FALSE(log.contains("not found")) << "the pack has all its files";
+        scene = nullptr;
+        director->reset();
+    }
 }
 
 } // namespace
