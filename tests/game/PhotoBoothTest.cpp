@@ -321,6 +321,25 @@ TEST_F(PhotoBoothTest, StandeesMirrorOnTouchDownAndFollowTheFinger) {
     }
 }
 
+TEST_F(PhotoBoothTest, WithTheDebugModeOnThePlayerDragsTheGuestAndHerPlaceIsLogged) {
+    const bool wasOn = NodeHelper::getInstance()->isDebugModel();
+    NodeHelper::getInstance()->setDebugModel(true);
+    PhotoSecondScene* booth = readyBooth<PhotoSecondScene>(GameController::kPhotoSecondScene);
+    NodeHelper::getInstance()->setDebugModel(wasOn);
+    ASSERT_NE(booth, nullptr);
+    engine::Armature* guest = booth->getModel();
+    ASSERT_NE(guest, nullptr);
+    EXPECT_EQ(guest->getLocalZOrder(), BasePhoto::kModelZOrder);
+    // Her dress, away from the girl standee.
+    const Vec2 from = guest->convertToWorldSpace(Vec2(-40, 0));
+    engine::LogCapture log;
+    touch(engine::TouchPhase::Began, from);
+    touch(engine::TouchPhase::Moved, from + Vec2(20, -10));
+    touch(engine::TouchPhase::Ended, from + Vec2(20, -10));
+    EXPECT_TRUE(near(guest->getPosition(), PhotoSecondScene::kGuestPlace + Vec2(20, -10)));
+    EXPECT_TRUE(log.contains("Vec2(214.77f, 440.96f)"));
+}
+
 TEST_F(PhotoBoothTest, TheStandeeLineIsHeardOnALaterVisitEvenWhenTheBoothWentWithinEightSeconds) {
     PhotoScene* booth = readyBooth<PhotoScene>(GameController::kPhotoScene);
     tap(centreOf(modelBox(booth, 1)));
