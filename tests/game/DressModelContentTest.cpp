@@ -96,18 +96,17 @@ TEST_P(DressModelContentTest, TheGuestIsBuiltFromThePackWithoutAnyMissingFile) {
     }
 }
 
-TEST_P(DressModelContentTest, TheDressedGuestIsDrawnInsideThePortraitBox) {
+TEST_P(DressModelContentTest, TheDressedGuestStoodInTheMiddleIsDrawnInsideThePortraitBox) {
     data()->initGameArmature();
     ASSERT_NE(armature(), nullptr);
     Scene* scene = makeScene("photo");
     director->runWithScene(scene);
     data()->showArmatureInNode(scene->getChildren().front());
-    // Where the photo base puts her: the middle of her box at (320, 450).
-    armature()->setPosition(320.0f, 450.0f);
+    // The model is centred on its origin; scenes stand her in the middle of the box.
+    armature()->setPosition(320.0f, 480.0f);
     frames(2);
 
-    // Her own space holds the portrait box around her middle.
-    const Rect box(-320, -450, 640, 960);
+    const Rect box(-320, -480, 640, 960);
     for (const auto& [bone, path] : wornPictures()) {
         const Rect shown = armature()->getBone(bone)->getDisplayManager()->getBoundingBox();
         EXPECT_TRUE(box.containsPoint(shown.origin) &&
