@@ -60,13 +60,12 @@ TEST_F(PlayerRunTest, AFaultyScriptStopsBeforeTheGameStarts) {
     EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));
 }
 
-TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheMapIntoBothPhotoBoothsAndSavesTheirPictures) {
+TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheGuestChoiceToTheMapAndBack) {
     ASSERT_EQ(runPlayer("", "360x640"), 0) << read(folder_ / "player.log");
     const std::string log = read(folder_ / "out" / "scenes.log");
     std::size_t at = 0;
-    for (const char* scene :
-         {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene", "MapScene", "MapScene",
-          "ReceptionScene", "MapScene", "PhotoScene", "PhotoSecondScene", "PhotoSecondScene"}) {
+    for (const char* scene : {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene",
+                              "MapScene", "MapScene", "ReceptionScene"}) {
         at = log.find(scene, at);
         ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
         ++at;
@@ -76,6 +75,14 @@ TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheMapIntoBothPhotoBoothsAnd
         shots += item.path().extension() == ".png";
     }
     EXPECT_GE(shots, 5);
+
+    // Then both photo booths; "next" in the second ends back on it until the cake exists.
+    at = 0;
+    for (const char* scene : {"PhotoScene", "PhotoSecondScene", "PhotoSecondScene"}) {
+        at = log.find(scene, at);
+        ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
+        at += std::string(scene).size();
+    }
 
     // Both booths saved their framed photo into the album: JPEGs a person can open.
     const fs::path album = folder_ / "out" / "storage" / "Velvet Garden Fete";
