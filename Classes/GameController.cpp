@@ -11,6 +11,8 @@
 #include "Classes/scene/DressUpScene.h"
 #include "Classes/scene/HomeScene.h"
 #include "Classes/scene/MapScene.h"
+#include "Classes/scene/PhotoScene.h"
+#include "Classes/scene/PhotoSecondScene.h"
 #include "Classes/scene/ReceptionScene.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
@@ -45,8 +47,8 @@ std::array<GameController::_Controller, GameController::kSceneTypeCount> default
         {"kSpaScene", notBuiltYet},
         {"kMakeUpScene", notBuiltYet},
         {"kDressUpScene", &DressUpScene::scene},
-        {"kPhotoScene", notBuiltYet},
-        {"kPhotoSecondScene", notBuiltYet},
+        {"kPhotoScene", &PhotoScene::scene},
+        {"kPhotoSecondScene", &PhotoSecondScene::scene},
         {"kCakeScene", notBuiltYet},
         {"kTableScene", notBuiltYet},
         {"kNone", notBuiltYet},

@@ -19,6 +19,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "RenderTexture";
+// Render textures between begin and end, on the main thread.
+int drawingCount = 0;
 // Same depth range as the renderer's own projection.
 constexpr float kNearPlane = -1024.0f;
 constexpr float kFarPlane = 1024.0f;
@@ -214,6 +216,10 @@ void RenderTexture::closeGroup(Renderer* renderer) {
     renderer->popGroup();
 }
 
+int RenderTexture::getDrawingCount() {
+    return drawingCount;
+}
+
 void RenderTexture::begin() {
     if (!Log::check(!drawing_, "RenderTexture::begin: already drawing")) {
         return;
@@ -229,6 +235,7 @@ void RenderTexture::begin() {
     openGroup(renderer);
     drawing_ = true;
     drawingWith_ = renderer;
+    ++drawingCount;
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
@@ -277,6 +284,7 @@ void RenderTexture::end() {
     closeGroup(renderer);
     drawing_ = false;
     drawingWith_ = nullptr;
+    --drawingCount;
     if (renderer->getOpenGroupCount() == 0) {
         renderer->render();
     } else {

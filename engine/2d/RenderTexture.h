@@ -64,6 +64,9 @@ public:
     // whatever the renderer has queued.
     void render();
     bool isDrawing() const { return drawing_; }
+    // How many render textures are between begin and end now: what is drawn meanwhile goes into a
+    // texture, not into the frame (a capture may have moved and scaled the tree for the moment).
+    static int getDrawingCount();
 
     // Clears the whole texture at once (outside begin/end) to the colour.
     void clear(float r, float g, float b, float a);

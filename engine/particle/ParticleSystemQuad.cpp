@@ -1,5 +1,6 @@
 #include "engine/particle/ParticleSystemQuad.h"
 
+#include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/particle/ParticleFileReader.h"
@@ -166,10 +167,16 @@ void ParticleSystemQuad::update(float dt) {
         }
     }
 
+    rememberStageTransform();
     if (!active_ && particles_.empty() && autoRemoveOnFinish_ && getParent() != nullptr) {
         // This may destroy the system: nothing may touch it afterwards.
         removeFromParentAndCleanup(true);
     }
+}
+
+void ParticleSystemQuad::rememberStageTransform() {
+    stageToWorld_ = getNodeToWorldTransform();
+    hasStageTransform_ = true;
 }
 
 void ParticleSystemQuad::emit(int count) {
@@ -280,7 +287,8 @@ std::vector<Quad> ParticleSystemQuad::buildQuads() const {
     std::vector<Quad> quads;
     quads.reserve(particles_.size());
     const bool free = definition_.positionType == PositionType::Free;
-    const Mat4 toNode = free ? getNodeToWorldTransform().getInversed() : Mat4::IDENTITY;
+    const Mat4 toNode = free ? (hasStageTransform_ ? stageToWorld_ : getNodeToWorldTransform()).getInversed()
+                             : Mat4::IDENTITY;
     const Color3B& tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.0f;
     // A source factor of SRC_ALPHA applies alpha itself; every other blend expects premultiplied
@@ -332,6 +340,11 @@ std::vector<Quad> ParticleSystemQuad::buildQuads() const {
 void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (renderer == nullptr || particles_.empty()) {
         return;
+    }
+    // Drawn into the frame, the node stands where it is on stage; inside a render texture it may
+    // stand where a capture put it for the moment, so the remembered transform is kept.
+    if (RenderTexture::getDrawingCount() == 0) {
+        rememberStageTransform();
     }
     Texture2D* texture = getTexture();
     GLProgramState* state = Sprite::getSharedProgramState(

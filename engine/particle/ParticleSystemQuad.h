@@ -68,7 +68,9 @@ public:
     // The picture, loaded from the file's path on first need (it needs a GL context).
     Texture2D* getTexture();
 
-    // The quads as they are drawn, in node space.
+    // The quads as they are drawn, in node space. Free particles are placed by the node's world
+    // transform as it stands on stage (its last update or frame draw), so a capture that moves or
+    // scales the tree for a moment draws them where they are relative to the captured tree.
     std::vector<Quad> buildQuads() const;
 
     void onEnter() override;
@@ -82,10 +84,14 @@ private:
     void emit(int count);
     void initParticle(Particle& particle) const;
     void advance(Particle& particle, float dt) const;
+    void rememberStageTransform();
 
     ParticleDefinition definition_;
     std::string file_;
     std::vector<Particle> particles_;
+    // The node-to-world transform on stage, for free particles; unset before the first update.
+    Mat4 stageToWorld_;
+    bool hasStageTransform_ = false;
     RefPtr<Texture2D> texture_;
     bool textureLoadTried_ = false;
     bool active_ = true;

@@ -60,14 +60,15 @@ TEST_F(PlayerRunTest, AFaultyScriptStopsBeforeTheGameStarts) {
     EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));
 }
 
-TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheGuestChoiceAndTheMapToTheDressUpRoomAndBack) {
+TEST_F(PlayerRunTest, TheMainRoadGoesFromTheGuestChoiceThroughTheDressUpRoomAndBothPhotoBoothsAndBack) {
     ASSERT_EQ(runPlayer("", "360x640"), 0) << read(folder_ / "player.log");
     const std::string log = read(folder_ / "out" / "scenes.log");
     std::size_t at = 0;
-    // "next" in the dress-up room ends back in a new room until the first photo booth exists.
-    for (const char* scene :
-         {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene", "MapScene", "MapScene",
-          "DressUpScene", "DressUpScene", "MapScene", "ReceptionScene"}) {
+    // The dress-up room leads into both photo booths; "next" in the second ends back on it until
+    // the cake exists.
+    for (const char* scene : {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene",
+                              "MapScene", "MapScene", "DressUpScene", "PhotoScene", "PhotoSecondScene",
+                              "PhotoSecondScene", "MapScene", "ReceptionScene"}) {
         at = log.find(scene, at);
         ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
         ++at;
@@ -77,6 +78,20 @@ TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheGuestChoiceAndTheMapToThe
         shots += item.path().extension() == ".png";
     }
     EXPECT_GE(shots, 5);
+
+    // Both booths saved their framed photo into the album: JPEGs a person can open.
+    const fs::path album = folder_ / "out" / "storage" / "Velvet Garden Fete";
+    ASSERT_TRUE(fs::is_directory(album)) << read(folder_ / "player.log");
+    int pictures = 0;
+    for (const auto& item : fs::directory_iterator(album)) {
+        engine::Image picture;
+        ASSERT_TRUE(picture.initWithImageFile(item.path().string())) << item.path();
+        EXPECT_EQ(item.path().extension(), ".jpg");
+        EXPECT_FALSE(picture.hasAlpha());
+        EXPECT_GT(picture.getWidth(), 100);
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 2);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/2d/Layer.h"
+#include "engine/2d/RenderTexture.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/actions/MoveBy.h"
@@ -544,6 +545,45 @@ TEST_F(ParticleDrawingTest, InsideWidgetsAndLayersTheParentsTransformAndOpacityA
     widget->setOpacity(0);
     frame = drawFrame();
     EXPECT_TRUE(colorNear(at(*frame, 200, 200), kBlack));
+}
+
+TEST_F(ParticleDrawingTest, FreeParticlesInACapturedTreeAreDrawnWhereTheyAreInThatTree) {
+    auto* layer = Layer::create();
+    scene()->addChild(layer);
+    ParticleSystemQuad* system = redSquare();
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(system->getPositionType(), ParticleDefinition::PositionType::Free);
+    system->setPosition(200, 600);
+    layer->addChild(system);
+    drawFrame();
+    drawFrame();
+
+    // A capture as the game makes one: the whole layer shrunk to half size into a texture of half
+    // the screen, centred, then put back.
+    RefPtr<RenderTexture> capture(RenderTexture::create(320, 480));
+    ASSERT_NE(capture.get(), nullptr);
+    layer->setIgnoreAnchorPointForPosition(false);
+    layer->setAnchorPoint({0.5f, 0.5f});
+    layer->setScale(0.5f);
+    layer->setPosition(160, 240);
+    capture->beginWithClear(0, 0, 0, 0);
+    capture->visitNode(layer);
+    capture->end();
+    layer->setScale(1.0f);
+    layer->setIgnoreAnchorPointForPosition(true);
+    layer->setPosition(0, 0);
+
+    RefPtr<Image> picture = capture->newImage();
+    ASSERT_NE(picture.get(), nullptr);
+    // Rows top-down: the emitter's (200, 600) lands at (100, 300) of the capture.
+    EXPECT_TRUE(colorNear(picture->getPixel(100, 480 - 300), kRed));
+    EXPECT_TRUE(colorNear(picture->getPixel(100 + 12, 480 - 300 + 12), kRed));
+    EXPECT_EQ(picture->getPixel(100 + 24, 480 - 300), Color4B(0, 0, 0, 0));
+    EXPECT_EQ(picture->getPixel(300, 60), Color4B(0, 0, 0, 0));
+
+    RefPtr<Image> frame = drawFrame();
+    EXPECT_TRUE(colorNear(at(*frame, 200, 600), kRed)) << "the frame after the capture is unchanged";
+    EXPECT_TRUE(colorNear(at(*frame, 100, 300), kBlack));
 }
 
 TEST_F(ParticleDrawingTest, LocalZDecidesWhatIsOnTop) {

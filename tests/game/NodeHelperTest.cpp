@@ -29,6 +29,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace engine;
@@ -1092,6 +1093,40 @@ TEST_F(NodeHelperDrawingTest, CaptureLeavesEmptyAreasTransparent) {
     RefPtr<Image> image = picture->newImage();
     EXPECT_TRUE(testing_support::colorNear(image->getPixel(320, 480), Color4B::GREEN));
     EXPECT_TRUE(testing_support::colorNear(image->getPixel(10, 10), Color4B(0, 0, 0, 0), 0));
+}
+
+TEST_F(NodeHelperDrawingTest, OneNodeCapturedAtItsOwnSizeIsDrawnAtScaleOne) {
+    // A 200 x 100 panel: red on its left half, blue on its right half, with a frame position and
+    // scale of its own that the capture must not use.
+    LayerColor* panel = LayerColor::create(Color4B::RED, 100, 100);
+    LayerColor* right = LayerColor::create(Color4B::BLUE, 100, 100);
+    right->setPosition(100, 0);
+    panel->addChild(right);
+    NodeHelper::keepOwnColourAndOpacity(panel);
+    panel->setContentSize(Size(200, 100));
+    panel->setPosition(300, 700);
+    panel->setScale(0.75f);
+    scene()->addChild(panel);
+
+    RefPtr<RenderTexture> picture(helper()->captureScreen({panel}, Size(200, 100)));
+    ASSERT_TRUE(picture);
+    RefPtr<Image> image = picture->newImage();
+    ASSERT_TRUE(image);
+    // The whole picture is the panel, edge to edge: no margins.
+    for (const auto& [x, y, colour] : std::vector<std::tuple<int, int, Color4B>>{{2, 2, Color4B::RED},
+                                                                                 {97, 97, Color4B::RED},
+                                                                                 {103, 2, Color4B::BLUE},
+                                                                                 {197, 97, Color4B::BLUE}}) {
+        EXPECT_TRUE(testing_support::colorNear(image->getPixel(x, y), colour)) << x << ", " << y;
+    }
+    EXPECT_EQ(panel->getScaleX(), 0.75f);
+    EXPECT_EQ(panel->getPosition(), Vec2(300, 700));
+
+    // Any other size keeps the screen's fit: 100 x 50 is a sixth of the screen's width ratio.
+    RefPtr<RenderTexture> smaller(helper()->captureScreen({panel}, Size(100, 50)));
+    ASSERT_TRUE(smaller);
+    RefPtr<Image> shrunk = smaller->newImage();
+    EXPECT_TRUE(testing_support::colorNear(shrunk->getPixel(2, 2), Color4B(0, 0, 0, 0), 0));
 }
 
 TEST_F(NodeHelperDrawingTest, ScaleSpriteHoldsTheScaledPictureUnflipped) {

@@ -459,7 +459,11 @@ RenderTexture* NodeHelper::captureScreen(const std::vector<Node*>& nodes, const 
     if (!Log::check(visible.width > 0 && visible.height > 0, "captureScreen needs a visible size")) {
         return nullptr;
     }
-    const float scale = std::max(size.width / visible.width, size.height / visible.height);
+    // One node captured at its own content size is a picture of that node (a framed photo): it is
+    // drawn at scale 1, not shrunk as a screen would be into black margins.
+    const bool ownSize =
+        nodes.size() == 1 && nodes.front() != nullptr && nodes.front()->getContentSize() == size;
+    const float scale = ownSize ? 1.0f : std::max(size.width / visible.width, size.height / visible.height);
     struct Saved {
         float scaleX;
         float scaleY;

@@ -135,7 +135,8 @@ public:
     engine::FiniteTimeAction* widgetMoveBy(engine::Widget* widget, float seconds, const engine::Vec2& offset);
 
     // --- Capture -----------------------------------------------------------------------------
-    // The nodes drawn centred into a new render texture of that size; null without GL.
+    // The nodes drawn centred into a new render texture of that size, scaled as the screen fits into
+    // it; one node at its own content size is drawn at scale 1. Null without GL.
     engine::RenderTexture* captureScreen(const std::vector<engine::Node*>& nodes, const engine::Size& size);
     engine::Sprite* getScaleSprite(engine::Sprite* sprite, float scale);
 
