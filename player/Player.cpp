@@ -99,6 +99,14 @@ void Player::frames(double seconds) {
     }
 }
 
+bool Player::framesUntil(const std::string& name, double seconds) {
+    const long count = std::lround(seconds / Director::getInstance()->getAnimationInterval());
+    for (long i = 0; i < count && !quit_ && lastSceneClass_ != name; ++i) {
+        frame();
+    }
+    return lastSceneClass_ == name;
+}
+
 void Player::touch(int phase, int id, float x, float y) {
     Director::getInstance()->getEventDispatcher()->queueTouch(static_cast<TouchPhase>(phase), id,
                                                               boxToWorld(x, y));
@@ -123,11 +131,14 @@ void Player::logSceneChange() {
     }
     lastScene_ = scene;
     std::string name = "(none)";
+    lastSceneClass_.clear();
     if (scene) {
         name = demangledTypeName(typeid(*scene));
+        lastSceneClass_ = name;
         // A plain scene is named by the layer it holds.
         if (!scene->getChildren().empty()) {
-            name += " " + demangledTypeName(typeid(*scene->getChildren().front()));
+            lastSceneClass_ = demangledTypeName(typeid(*scene->getChildren().front()));
+            name += " " + lastSceneClass_;
         }
     }
     char line[512];
@@ -154,6 +165,12 @@ int Player::play(Application& app, const PlayerScript& script) {
         switch (command.kind) {
         case PlayerCommand::Kind::Wait:
             frames(command.seconds);
+            break;
+        case PlayerCommand::Kind::Until:
+            if (!framesUntil(command.text, command.seconds)) {
+                Log::print(LogPriority::Warn, "player", "line %d: no %s after %g s", command.line,
+                           command.text.c_str(), command.seconds);
+            }
             break;
         case PlayerCommand::Kind::Tap:
             touch(int(TouchPhase::Began), 0, command.x, command.y);

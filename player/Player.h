@@ -39,6 +39,9 @@ public:
 private:
     void frame();
     void frames(double seconds);
+    // Runs frames until the running scene's layer (or the scene itself) is of class `name`, at most
+    // `seconds` of game time; true when it came.
+    bool framesUntil(const std::string& name, double seconds);
     void touch(int phase, int id, float x, float y);
     void screenshot(const std::string& name);
     void logSceneChange();
@@ -49,6 +52,7 @@ private:
     SdlWindowView* window_ = nullptr;
     std::ofstream sceneLog_;
     const engine::Scene* lastScene_ = nullptr;
+    std::string lastSceneClass_;
     int shotNumber_ = 0;
     long frameCount_ = 0;
     bool quit_ = false;

@@ -29,7 +29,8 @@ bool farOut(float coordinate) {
 // What of a well-formed command lies beyond the script's limits; empty when nothing does.
 std::string beyondLimits(const PlayerCommand& command, const std::string& verb) {
     char text[160];
-    if ((command.kind == PlayerCommand::Kind::Wait || command.kind == PlayerCommand::Kind::Drag) &&
+    if ((command.kind == PlayerCommand::Kind::Wait || command.kind == PlayerCommand::Kind::Until ||
+         command.kind == PlayerCommand::Kind::Drag) &&
         !(command.seconds <= PlayerScript::MAX_SECONDS)) {
         std::snprintf(text, sizeof text, "'%s' of %g seconds is beyond the limit of %g", verb.c_str(),
                       command.seconds, PlayerScript::MAX_SECONDS);
@@ -77,6 +78,9 @@ bool PlayerScript::parse(const std::string& text, std::string& error) {
         if (verb == "wait") {
             command.kind = PlayerCommand::Kind::Wait;
             ok = readSeconds(in, command.seconds, true);
+        } else if (verb == "until") {
+            command.kind = PlayerCommand::Kind::Until;
+            ok = static_cast<bool>(in >> command.text) && readSeconds(in, command.seconds, false);
         } else if (verb == "tap") {
             command.kind = PlayerCommand::Kind::Tap;
             ok = readNumbers(in, {&command.x, &command.y});

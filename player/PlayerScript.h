@@ -6,16 +6,17 @@
 // A scripted play: timed touches, drags and keys, and the moments to take screenshots. The text
 // format (docs/player.md) has one command a line; '#' starts a comment.
 struct PlayerCommand {
-    enum class Kind { Wait, Tap, Drag, Down, Move, Up, Key, Shot, Background, Foreground, Note };
+    enum class Kind { Wait, Until, Tap, Drag, Down, Move, Up, Key, Shot, Background, Foreground, Note };
 
     Kind kind = Kind::Wait;
-    // Seconds for wait and drag; the number of frames a command takes follows from it.
+    // Seconds for wait and drag (the longest wait for until); the number of frames a command takes
+    // follows from it.
     double seconds = 0.0;
     // Points in the 640 x 960 design box (bottom-left origin), or a key code.
     float x = 0.0f, y = 0.0f, x2 = 0.0f, y2 = 0.0f;
     int touchId = 0;
     int keyCode = 0;
-    // The screenshot's name or a note's text.
+    // The screenshot's name, a note's text, or the scene class until waits for.
     std::string text;
     int line = 0;
 };

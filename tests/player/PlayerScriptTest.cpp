@@ -18,11 +18,12 @@ TEST(PlayerScript, ReadsEveryCommandWithItsArguments) {
                              "key back\nkey 4\n"
                              "shot home\n"
                              "background\nforeground\n"
-                             "note the map opens\n",
+                             "note the map opens\n"
+                             "until MapScene 30\n",
                              error))
         << error;
     const auto& c = script.commands();
-    ASSERT_EQ(c.size(), 12u);
+    ASSERT_EQ(c.size(), 13u);
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
     EXPECT_EQ(c[1].kind, Kind::Tap);
@@ -42,6 +43,9 @@ TEST(PlayerScript, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[9].kind, Kind::Background);
     EXPECT_EQ(c[10].kind, Kind::Foreground);
     EXPECT_EQ(c[11].text, "the map opens");
+    EXPECT_EQ(c[12].kind, Kind::Until);
+    EXPECT_EQ(c[12].text, "MapScene");
+    EXPECT_DOUBLE_EQ(c[12].seconds, 30);
 }
 
 TEST(PlayerScript, FaultsNameTheirLine) {
@@ -56,6 +60,8 @@ TEST(PlayerScript, FaultsNameTheirLine) {
         {"drag 1 2 3 4 0\n", "line 1: bad arguments for 'drag'"},
         {"key\n", "line 1: bad arguments for 'key'"},
         {"shot\n", "line 1: bad arguments for 'shot'"},
+        {"until MapScene\n", "line 1: bad arguments for 'until'"},
+        {"until MapScene 601\n", "line 1: 'until' of 601 seconds is beyond the limit of 600"},
         // Durations and positions beyond the limits: a hang, a skipped wait or an overflowed
         // frame count otherwise.
         {"wait 1e9\n", "line 1: 'wait' of 1e+09 seconds is beyond the limit of 600"},
