@@ -678,15 +678,29 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     }
     const uint32_t flags = processParentFlags(parentFlags);
     modelViewTransform_ = parentTransform * getNodeToParentTransform();
-    // A copy, retained: drawing code may change the tree.
-    const auto children = retainedCopy(getSortedChildren());
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
-        children[i]->visit(renderer, modelViewTransform_, flags);
+    // Drawing code may change the tree, so the walk goes over retained copies; they live in one
+    // stack shared by the whole walk, which keeps its storage between frames.
+    static std::vector<Node*> walk;
+    const std::size_t base = walk.size();
+    const std::vector<Node*>& sorted = getSortedChildren();
+    walk.insert(walk.end(), sorted.begin(), sorted.end());
+    const std::size_t end = walk.size();
+    for (std::size_t k = base; k < end; ++k) {
+        walk[k]->retain();
+    }
+    std::size_t i = base;
+    for (; i < end && walk[i]->localZOrder_ < 0; ++i) {
+        walk[i]->visit(renderer, modelViewTransform_, flags);
     }
     draw(renderer, modelViewTransform_, flags);
-    for (; i < children.size(); ++i) {
-        children[i]->visit(renderer, modelViewTransform_, flags);
+    for (; i < end; ++i) {
+        walk[i]->visit(renderer, modelViewTransform_, flags);
+    }
+    // Each one leaves the stack before its release, which may destroy it.
+    while (walk.size() > base) {
+        Node* child = walk.back();
+        walk.pop_back();
+        child->release();
     }
 }
 

@@ -3,11 +3,13 @@
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 
+#include <array>
 #include <map>
 #include <utility>
 
@@ -261,6 +263,33 @@ GLProgramState* Sprite::getSharedProgramState(const std::string& programName) {
     return state.get();
 }
 
+GLProgramState* Sprite::getSharedProgramState(const char* programName) {
+    struct Slot {
+        const char* name = nullptr;
+        GLProgramState* state = nullptr;
+        uint64_t generation = 0;
+        GLContext::Id context = 0;
+    };
+    // One per standard program; the map above keeps the states alive.
+    static std::array<Slot, 8> slots;
+    const GLProgramCache* cache = GLProgramCache::getInstance();
+    const GLContext::Id context = GLContext::current();
+    for (Slot& slot : slots) {
+        if (slot.name != nullptr && slot.name != programName) {
+            continue;
+        }
+        if (slot.name == nullptr || slot.state == nullptr || slot.generation != cache->getGeneration() ||
+            slot.context != context) {
+            slot.name = programName;
+            slot.state = getSharedProgramState(std::string(programName));
+            slot.generation = cache->getGeneration();
+            slot.context = context;
+        }
+        return slot.state;
+    }
+    return getSharedProgramState(std::string(programName));
+}
+
 GLProgramState* Sprite::drawingProgramState() const {
     if (programState_) {
         return programState_.get();
@@ -357,15 +386,8 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
         return;
     }
     const Quad quad = getQuad();
-    QuadCommand command;
-    command.globalZ = getGlobalZOrder();
-    command.textureId = texture_->getName();
-    command.programState = state;
-    command.blendFunc = blendFunc_;
-    command.quads = &quad;
-    command.quadCount = 1;
-    command.modelView = transform;
-    renderer->addCommand(command);
+    renderer->addCommand(
+        QuadCommand::of(getGlobalZOrder(), texture_->getName(), state, blendFunc_, &quad, 1, transform));
 }
 
 } // namespace engine

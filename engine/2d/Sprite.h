@@ -97,6 +97,9 @@ public:
     // One state per standard program name, shared by drawings that set no state of their own.
     // Never change its uniforms. Null when the program cannot be made (no GL context).
     static GLProgramState* getSharedProgramState(const std::string& programName);
+    // The same for a name the caller keeps (the GLProgram constants), as drawing code asks for it
+    // at every draw: the answer is kept until the program cache or the GL context changes.
+    static GLProgramState* getSharedProgramState(const char* programName);
 
     // --- Drawing -------------------------------------------------------------------------------
     // The quad as it is drawn, in node space: positions, texture coordinates, premultiplied

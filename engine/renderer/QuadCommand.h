@@ -26,6 +26,13 @@ struct QuadCommand {
     const Quad* quads = nullptr;
     size_t quadCount = 0;
     Mat4 modelView;
+
+    // The command every drawing node builds: its quads, where and how they are drawn.
+    static QuadCommand of(float globalZ, GLuint textureId, GLProgramState* programState,
+                          const BlendFunc& blendFunc, const Quad* quads, size_t quadCount,
+                          const Mat4& modelView) {
+        return {globalZ, textureId, programState, blendFunc, quads, quadCount, modelView};
+    }
 };
 
 } // namespace engine

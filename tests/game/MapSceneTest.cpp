@@ -3,6 +3,7 @@
 #include "Classes/GameApp.h"
 #include "Classes/LoadingLayer.h"
 #include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
+#include "engine/base/WeakRef.h"
 #include "engine/ui/ScrollViewNode.h"
 
 #include <cmath>
@@ -167,6 +168,8 @@ TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSec
         return nullptr;
     });
     MapScene* map = enterMapShowing(kCakeRow);
+    // The new map may take the old one's address once that is gone.
+    const engine::WeakRef<MapScene> first(map);
     tap(spotOf(map, kCakeRow));
     EXPECT_TRUE(contains(effectsPlayed(), voiceOf(kCakeRow)));
     EXPECT_TRUE(locked());
@@ -180,7 +183,7 @@ TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSec
     // The cake's scene is not there: the change ends on a new map.
     MapScene* next = waitFor<MapScene>();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, map);
+    EXPECT_TRUE(next != first.get() && !first.alive());
     EXPECT_EQ(built, 1);
     EXPECT_EQ(offsetOf(next), MapScene::kModels[kCakeRow].returnOffset);
     EXPECT_FALSE(locked());
