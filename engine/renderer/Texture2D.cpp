@@ -37,6 +37,10 @@ bool Texture2D::initWithImage(const Image* image) {
     if (!Log::check(image != nullptr && !image->isEmpty(), "texture needs a picture")) {
         return false;
     }
+    // Without alpha every pixel is opaque, so the picture is premultiplied as it stands.
+    if (image->hasPremultipliedAlpha() || !image->hasAlpha()) {
+        return initWithData(image->getData(), image->getWidth(), image->getHeight());
+    }
     const std::vector<uint8_t> pixels = image->premultipliedPixels();
     return initWithData(pixels.data(), image->getWidth(), image->getHeight());
 }
