@@ -23,6 +23,36 @@ GLint roundToPixel(float value) {
     return static_cast<GLint>(std::lround(value));
 }
 
+// Copies the quads into world space. Node transforms are affine, where w is 1 and the divide can
+// go; the result is the same either way.
+void transformQuads(const Mat4& transform, const Quad* from, size_t count, Quad* to) {
+    const float* m = transform.m;
+    const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const QuadVertex* in = &from[i].bottomLeft;
+        QuadVertex* out = &to[i].bottomLeft;
+        static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex), "a quad is its four vertices");
+        for (int corner = 0; corner < 4; ++corner) {
+            const QuadVertex& v = in[corner];
+            QuadVertex& w = out[corner];
+            w.color = v.color;
+            w.u = v.u;
+            w.v = v.v;
+            if (affine) {
+                w.x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+                w.y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+                w.z = m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14];
+            } else {
+                float p[3];
+                transform.transformPoint(v.x, v.y, v.z, p);
+                w.x = p[0];
+                w.y = p[1];
+                w.z = p[2];
+            }
+        }
+    }
+}
+
 } // namespace
 
 // A queued command. Quads: the first quad and the count in the queue's quads; custom and group:
@@ -206,18 +236,11 @@ void Renderer::addCommand(const QuadCommand& command) {
     }
     Queue& queue = *openQueues_.back();
     const size_t first = queue.quads.size();
-    queue.quads.insert(queue.quads.end(), command.quads, command.quads + command.quadCount);
-    if (!command.modelView.isIdentity()) {
-        for (size_t i = first; i < queue.quads.size(); ++i) {
-            Quad& quad = queue.quads[i];
-            for (QuadVertex* vertex : {&quad.bottomLeft, &quad.bottomRight, &quad.topLeft, &quad.topRight}) {
-                float out[3];
-                command.modelView.transformPoint(vertex->x, vertex->y, vertex->z, out);
-                vertex->x = out[0];
-                vertex->y = out[1];
-                vertex->z = out[2];
-            }
-        }
+    if (command.modelView != nullptr) {
+        queue.quads.resize(first + command.quadCount);
+        transformQuads(*command.modelView, command.quads, command.quadCount, queue.quads.data() + first);
+    } else {
+        queue.quads.insert(queue.quads.end(), command.quads, command.quads + command.quadCount);
     }
     queue.holdState(command.programState);
     queue.entries.push_back({command.globalZ, Queue::Kind::Quads, command.textureId, command.programState,
