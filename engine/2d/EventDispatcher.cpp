@@ -325,12 +325,10 @@ EventDispatcher::Listeners EventDispatcher::buildOrder(EventListener::Type type)
         // adding); nodes outside it (still running, e.g. the scenes a transition holds) after, in
         // the order of adding; then by global z, highest first, keeping that order among equals.
         std::vector<const std::vector<EventListener*>*> reachedNodes;
-        std::unordered_set<const Node*> reached;
         if (Scene* scene = Director::getInstance()->getRunningScene()) {
             auto visit = [&](Node* node) {
                 if (const auto found = byNode_.find(node); found != byNode_.end()) {
                     reachedNodes.push_back(&found->second);
-                    reached.insert(node);
                 }
             };
             walkInDrawOrder(scene, visit);
@@ -344,15 +342,24 @@ EventDispatcher::Listeners EventDispatcher::buildOrder(EventListener::Type type)
                 }
             }
         }
-        std::sort(graph.begin(), graph.end(), bySerial);
-        for (EventListener* l : graph) {
-            if (!reached.contains(l->node_)) {
-                ordered.push_back(l);
+        if (ordered.size() < graph.size()) {
+            std::unordered_set<const Node*> reached;
+            for (const auto* tied : reachedNodes) {
+                reached.insert(tied->front()->node_);
+            }
+            std::sort(graph.begin(), graph.end(), bySerial);
+            for (EventListener* l : graph) {
+                if (!reached.contains(l->node_)) {
+                    ordered.push_back(l);
+                }
             }
         }
-        std::stable_sort(ordered.begin(), ordered.end(), [](const EventListener* a, const EventListener* b) {
+        const auto byGlobalZ = [](const EventListener* a, const EventListener* b) {
             return a->node_->getGlobalZOrder() > b->node_->getGlobalZOrder();
-        });
+        };
+        if (!std::is_sorted(ordered.begin(), ordered.end(), byGlobalZ)) {
+            std::stable_sort(ordered.begin(), ordered.end(), byGlobalZ);
+        }
         graph = std::move(ordered);
     }
 
