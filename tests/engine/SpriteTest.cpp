@@ -4,6 +4,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/LogCapture.h"
 #include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/engine/RenderingFixture.h"
@@ -278,6 +279,35 @@ void main() {
 
     parent->setGLProgramState(nullptr);
     EXPECT_TRUE(colorNear(at(*drawFrame(), 160, 480), kWhite));
+}
+
+// Sprites keep the shared standard state between draws; a program put in the cache under the
+// standard name, or taken out again, is what the next frame draws with.
+TEST_F(SpriteTest, TheSharedStandardStateFollowsTheProgramCache) {
+    RefPtr<GLProgram> green(GLProgram::createWithSources(GLProgram::positionTextureColorVertexSource(), R"(
+precision mediump float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) * texture2D(u_texture, v_texCoord).a;
+}
+)"));
+    ASSERT_TRUE(green);
+    Sprite* sprite = Sprite::create(whiteSquare("white.png", 64));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(320, 480);
+    scene()->addChild(sprite);
+    EXPECT_TRUE(colorNear(at(*drawFrame(), 320, 480), kWhite));
+
+    GLProgramCache::getInstance()->addGLProgram(green.get(), GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+    EXPECT_TRUE(colorNear(at(*drawFrame(), 320, 480), kGreen));
+    EXPECT_EQ(Sprite::getSharedProgramState(GLProgram::SHADER_POSITION_TEXTURE_COLOR)->getGLProgram(),
+              green.get());
+
+    GLProgramCache::getInstance()->removeGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+    EXPECT_TRUE(colorNear(at(*drawFrame(), 320, 480), kWhite));
+    EXPECT_NE(Sprite::getSharedProgramState(GLProgram::SHADER_POSITION_TEXTURE_COLOR)->getGLProgram(),
+              green.get());
 }
 
 TEST_F(SpriteTest, NearestFilteringKeepsTexelsSharpWhereLinearBlends) {
