@@ -23,15 +23,16 @@ GLint roundToPixel(float value) {
     return static_cast<GLint>(std::lround(value));
 }
 
-// Copies the quads into world space. Node transforms are affine, where w is 1 and the divide can
+// Appends the quads in world space. Node transforms are affine, where w is 1 and the divide can
 // go; the result is the same either way.
-void transformQuads(const Mat4& transform, const Quad* from, size_t count, Quad* to) {
+void appendTransformed(const Mat4& transform, const Quad* from, size_t count, std::vector<Quad>& to) {
     const float* m = transform.m;
     const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
+    static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex), "a quad is its four vertices");
     for (size_t i = 0; i < count; ++i) {
         const QuadVertex* in = &from[i].bottomLeft;
-        QuadVertex* out = &to[i].bottomLeft;
-        static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex), "a quad is its four vertices");
+        Quad quad;
+        QuadVertex* out = &quad.bottomLeft;
         for (int corner = 0; corner < 4; ++corner) {
             const QuadVertex& v = in[corner];
             QuadVertex& w = out[corner];
@@ -50,6 +51,7 @@ void transformQuads(const Mat4& transform, const Quad* from, size_t count, Quad*
                 w.z = p[2];
             }
         }
+        to.push_back(quad);
     }
 }
 
@@ -237,8 +239,7 @@ void Renderer::addCommand(const QuadCommand& command) {
     Queue& queue = *openQueues_.back();
     const size_t first = queue.quads.size();
     if (command.modelView != nullptr) {
-        queue.quads.resize(first + command.quadCount);
-        transformQuads(*command.modelView, command.quads, command.quadCount, queue.quads.data() + first);
+        appendTransformed(*command.modelView, command.quads, command.quadCount, queue.quads);
     } else {
         queue.quads.insert(queue.quads.end(), command.quads, command.quads + command.quadCount);
     }
