@@ -147,6 +147,7 @@ bool Sprite::setTexture(const std::string& path) {
 
 void Sprite::setTexture(Texture2D* texture) {
     texture_ = texture;
+    quadDirty_ = true;
     if (texture != nullptr) {
         unflippedOffset_ = Vec2::ZERO;
         setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
@@ -165,6 +166,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 }
 
 void Sprite::updateOffsetPosition() {
+    quadDirty_ = true;
     const Vec2 offset{flippedX_ ? -unflippedOffset_.x : unflippedOffset_.x,
                       flippedY_ ? -unflippedOffset_.y : unflippedOffset_.y};
     const Size& content = getContentSize();
@@ -299,7 +301,26 @@ GLProgramState* Sprite::drawingProgramState() const {
 
 // --- Drawing -------------------------------------------------------------------------------------
 
-Quad Sprite::getQuad() const {
+void Sprite::setOpacityModifyRGB(bool value) {
+    Node::setOpacityModifyRGB(value);
+    quadDirty_ = true;
+}
+
+const Quad& Sprite::cachedQuad() const {
+    const int wide = texture_ ? texture_->getPixelsWide() : 0;
+    const int high = texture_ ? texture_->getPixelsHigh() : 0;
+    const float scale = Texture2D::getContentScaleFactor();
+    if (quadDirty_ || wide != quadPixelsWide_ || high != quadPixelsHigh_ || scale != quadContentScale_) {
+        quad_ = buildQuad();
+        quadDirty_ = false;
+        quadPixelsWide_ = wide;
+        quadPixelsHigh_ = high;
+        quadContentScale_ = scale;
+    }
+    return quad_;
+}
+
+Quad Sprite::buildQuad() const {
     Quad quad;
     const float x1 = offsetPosition_.x;
     const float y1 = offsetPosition_.y;
@@ -385,9 +406,8 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (state == nullptr) {
         return;
     }
-    const Quad quad = getQuad();
-    renderer->addCommand(
-        QuadCommand::of(getGlobalZOrder(), texture_->getName(), state, blendFunc_, &quad, 1, transform));
+    renderer->addCommand(QuadCommand::of(getGlobalZOrder(), texture_->getName(), state, blendFunc_,
+                                         &cachedQuad(), 1, transform));
 }
 
 } // namespace engine
