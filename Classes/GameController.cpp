@@ -20,8 +20,10 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/TextureCache.h"
 
 #include <memory>
+#include <utility>
 
 using namespace engine;
 
@@ -81,7 +83,9 @@ GameController::GameController() {
     resetSceneTable();
 }
 
-GameController::~GameController() = default;
+GameController::~GameController() {
+    endTextureHandOver();
+}
 
 void GameController::resetSceneTable() {
     _sceneControllers = defaultSceneTable();
@@ -146,6 +150,11 @@ void GameController::changeScene(SceneType type) {
         return;
     }
     loadingScene->addLoadingLayer(loadingLayer);
+    // Pictures the next scene shares with this one stay loaded until it is built.
+    if (!textureHandOver_) {
+        textureHandOver_ = true;
+        TextureCache::getInstance()->beginSceneHandOver();
+    }
 
     SceneController* sceneController = SceneController::getInstance();
     sceneController->setNextScene([this, type] { return buildNextScene(type); });
@@ -170,6 +179,7 @@ Scene* GameController::buildNextScene(SceneType type) {
         scene = getSceneById(previousSceneType_);
     }
     changingScene_ = false;
+    endTextureHandOver();
     if (!scene) {
         Log::error(kTag, "no scene to go to; the loading scene stays");
         return nullptr;
@@ -179,6 +189,12 @@ Scene* GameController::buildNextScene(SceneType type) {
         [this](Scene* transition, TransitionWithDelegate::TransitionType phase, std::function<void()> done) {
             transitionCallback(transition, phase, std::move(done));
         });
+}
+
+void GameController::endTextureHandOver() {
+    if (std::exchange(textureHandOver_, false)) {
+        TextureCache::getInstance()->endSceneHandOver();
+    }
 }
 
 Scene* GameController::getSceneById(int type) {

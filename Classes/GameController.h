@@ -107,6 +107,7 @@ private:
 
     void changeScene(SceneType type);
     engine::Scene* buildNextScene(SceneType type);
+    void endTextureHandOver();
 
     std::array<_Controller, kSceneTypeCount> _sceneControllers;
     std::map<std::string, SceneFactory> sceneMap_;
@@ -115,4 +116,6 @@ private:
     UILayer* currentUILayer_ = nullptr;
     ExitAnimateDelegate exitAnimateDelegate_;
     bool changingScene_ = false;
+    // Open from leaving a scene until the next one is built (TextureCache::beginSceneHandOver).
+    bool textureHandOver_ = false;
 };

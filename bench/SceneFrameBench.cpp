@@ -11,7 +11,9 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,23 +72,57 @@ bool bringOnStage(const SceneRow& row) {
     return true;
 }
 
-// The time to build the scene: its factory, as GameController runs it at a scene change. The
-// scene is dropped again, as a frame's end would drop it; scenes that purge unused textures when
-// they go therefore load their pictures again at every build, as they do in the game.
+// The time to build the scene: its factory, as GameController runs it at a scene change, the
+// same scene built again and again. As at a change in the game, each build happens inside a
+// texture hand-over that the previous build's drop opened: removals of unused textures (the
+// scenes' destructors ask for them) wait until the new build is done, so a rebuild finds the
+// pictures it shares with the scene before it. `pictures_decoded` is per build after the first.
 void BM_BuildScene(benchmark::State& state, SceneRow row) {
-    engine::Scene* probe = buildScene(row);
-    if (probe == nullptr) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::RefPtr<engine::Scene> previous(buildScene(row));
+    if (!previous) {
         state.SkipWithError("the scene could not be built");
         return;
     }
     engine::AutoreleasePool::getInstance().clear();
+    const std::size_t loadsBefore = cache->getPictureLoadCount();
     for (auto _ : state) {
+        state.PauseTiming();
+        cache->beginSceneHandOver();
+        previous = nullptr;
+        state.ResumeTiming();
         engine::Scene* scene = gamebench::buildRowScene(row);
         benchmark::DoNotOptimize(scene);
         state.PauseTiming();
+        previous = scene;
         engine::AutoreleasePool::getInstance().clear();
+        cache->endSceneHandOver();
         state.ResumeTiming();
     }
+    state.counters["pictures_decoded"] = static_cast<double>(cache->getPictureLoadCount() - loadsBefore) /
+                                         static_cast<double>(state.iterations());
+
+    // Once more after another scene, as a visit from elsewhere builds it: the hand-over keeps only
+    // what the two share, so the pictures of this scene alone are decoded again.
+    const int other =
+        row.type == GameController::kHomeScene ? GameController::kReceptionScene : GameController::kHomeScene;
+    cache->beginSceneHandOver();
+    previous = nullptr;
+    previous = GameController::getInstance()->getSceneById(other);
+    engine::AutoreleasePool::getInstance().clear();
+    cache->endSceneHandOver();
+    cache->beginSceneHandOver();
+    previous = nullptr;
+    const std::size_t loadsAfterOther = cache->getPictureLoadCount();
+    const auto start = std::chrono::steady_clock::now();
+    previous = gamebench::buildRowScene(row);
+    state.counters["after_other_ms"] = millisecondsSince(start);
+    state.counters["after_other_decoded"] =
+        static_cast<double>(cache->getPictureLoadCount() - loadsAfterOther);
+    engine::AutoreleasePool::getInstance().clear();
+    cache->endSceneHandOver();
+    previous = nullptr;
+    engine::AutoreleasePool::getInstance().clear();
     if (row.type == GameController::kHomeScene) {
         // The launch built the home scene first, so its cold build is part of the launch.
         state.counters["launch_ms"] = session->launchMs();

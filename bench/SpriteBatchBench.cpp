@@ -1,7 +1,10 @@
 // Sprite batching: 2,000 sprites over 10 textures, drawn grouped by texture (runs of 200) or
 // interleaved (sprite i uses texture i % 10). Grouped, batching can reach one draw call per run;
 // interleaved, every sprite breaks the batch. Reports draw calls and vertices of a frame, the
-// time to build and submit it (visit + render) and the whole Director frame.
+// time to build and submit it (visit + render) and the whole Director frame, each against a bare
+// GLES2 program drawing the same quads (BareGles2Reference.h), run side by side in the same
+// process: every iteration draws one engine frame and one reference frame, and the counters
+// `ratio_submit` and `ratio_frame` are engine time over reference time.
 //
 // The frame is small (320 x 480 pixels showing the 640 x 960 design box) so that llvmpipe's fill
 // time, which a phone's GPU would not pay on the CPU, does not dominate the numbers.
@@ -23,9 +26,12 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
+#include "bench/BareGles2Reference.h"
+
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -97,14 +103,19 @@ public:
             textures_.push_back(makeTexture(i));
         }
         scene_ = engine::Scene::create();
+        std::vector<spritebench::BareGles2Reference::Sprite> quads;
         for (int i = 0; i < kSpriteCount; ++i) {
-            engine::Sprite* sprite =
-                engine::Sprite::createWithTexture(textures_[textureOf(arrangement, i)].get());
+            engine::Texture2D* texture = textures_[textureOf(arrangement, i)].get();
+            engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
             // Spread over the design box in a grid of 40 columns, overlapping a little.
             sprite->setPosition(8.0f + static_cast<float>(i % 40) * 16.0f,
                                 8.0f + static_cast<float>(i / 40) * 19.0f);
             scene_->addChild(sprite);
+            quads.push_back({sprite->getPositionX(), sprite->getPositionY(), static_cast<float>(kPictureSize),
+                             static_cast<float>(kPictureSize), texture->getName()});
         }
+        reference_ = std::make_unique<spritebench::BareGles2Reference>(
+            std::move(quads), kDesignWidth, kDesignHeight, kFrameWidth, kFrameHeight);
         engine::DirectorRendering* rendering = rendering_.get();
         director->setDrawHook([rendering] {
             rendering->drawFrame();
@@ -117,6 +128,7 @@ public:
     }
 
     ~SpriteStage() {
+        reference_.reset();
         Director::getInstance()->reset();
         scene_ = nullptr;
         textures_.clear();
@@ -127,7 +139,21 @@ public:
     SpriteStage(const SpriteStage&) = delete;
     SpriteStage& operator=(const SpriteStage&) = delete;
 
-    bool isReady() const { return rendering_->isReady() && scene_; }
+    bool isReady() const { return rendering_->isReady() && scene_ && reference_ && reference_->isReady(); }
+    spritebench::BareGles2Reference* reference() const { return reference_.get(); }
+
+    // Whether one engine frame and one reference frame read back the same pixels.
+    bool samePixels() {
+        Director::getInstance()->mainLoop();
+        RefPtr<engine::Image> engineFrame = rendering_->readFrame();
+        reference_->clear();
+        reference_->submit();
+        reference_->takeDrawCalls();
+        RefPtr<engine::Image> referenceFrame = rendering_->readFrame();
+        return engineFrame && referenceFrame && engineFrame->getDataLen() == referenceFrame->getDataLen() &&
+               std::equal(engineFrame->getData(), engineFrame->getData() + engineFrame->getDataLen(),
+                          referenceFrame->getData());
+    }
     engine::Renderer* renderer() const { return rendering_->getRenderer(); }
     engine::GLView* view() const { return rendering_->getView(); }
     engine::Scene* scene() const { return scene_.get(); }
@@ -136,7 +162,14 @@ private:
     std::unique_ptr<engine::DirectorRendering> rendering_;
     std::vector<RefPtr<engine::Texture2D>> textures_;
     RefPtr<engine::Scene> scene_;
+    std::unique_ptr<spritebench::BareGles2Reference> reference_;
 };
+
+using Clock = std::chrono::steady_clock;
+
+double microseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 void reportFrame(benchmark::State& state, Arrangement arrangement, const engine::Renderer* renderer) {
     state.counters["sprites"] = kSpriteCount;
@@ -148,8 +181,9 @@ void reportFrame(benchmark::State& state, Arrangement arrangement, const engine:
 }
 
 // Building and submitting a frame: the scene's visit (quad commands) and render() (sorting,
-// batching, GL calls; llvmpipe transforms and bins the triangles inside the draw calls). The
-// rasterizing is finished outside the timing, so each frame starts with the GPU idle.
+// batching, GL calls; llvmpipe transforms and bins the triangles inside the draw calls), against
+// the reference filling and submitting the same quads. The rasterizing is finished outside the
+// timing, so each frame starts with the GPU idle. The time reported is the engine's.
 void BM_BuildAndSubmitFrame(benchmark::State& state, Arrangement arrangement) {
     SpriteStage stage(arrangement);
     if (!stage.isReady()) {
@@ -157,37 +191,58 @@ void BM_BuildAndSubmitFrame(benchmark::State& state, Arrangement arrangement) {
         return;
     }
     engine::Renderer* renderer = stage.renderer();
-    std::chrono::steady_clock::duration visitTime{};
-    std::chrono::steady_clock::duration renderTime{};
+    spritebench::BareGles2Reference* reference = stage.reference();
+    const bool samePixels = stage.samePixels();
+    Clock::duration visitTime{};
+    Clock::duration renderTime{};
+    Clock::duration referenceTime{};
+    int referenceDrawCalls = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         stage.view()->makeCurrent();
         renderer->beginFrame();
-        state.ResumeTiming();
-
-        const auto start = std::chrono::steady_clock::now();
+        glFinish();
+        const auto start = Clock::now();
         stage.scene()->visit(renderer, engine::Mat4::IDENTITY, 0);
-        const auto visited = std::chrono::steady_clock::now();
+        const auto visited = Clock::now();
         renderer->render();
-        const auto rendered = std::chrono::steady_clock::now();
+        const auto rendered = Clock::now();
         visitTime += visited - start;
         renderTime += rendered - visited;
-
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(rendered - start).count());
         glFinish();
-        state.ResumeTiming();
+
+        reference->clear();
+        glFinish();
+        const auto referenceStart = Clock::now();
+        reference->submit();
+        referenceTime += Clock::now() - referenceStart;
+        referenceDrawCalls = reference->takeDrawCalls();
+        glFinish();
     }
     reportFrame(state, arrangement, renderer);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["visit_us"] = std::chrono::duration<double, std::micro>(visitTime).count() / frames;
-    state.counters["render_us"] = std::chrono::duration<double, std::micro>(renderTime).count() / frames;
+    const double engineUs = microseconds(visitTime + renderTime) / frames;
+    const double referenceUs = microseconds(referenceTime) / frames;
+    state.counters["visit_us"] = microseconds(visitTime) / frames;
+    state.counters["render_us"] = microseconds(renderTime) / frames;
+    state.counters["engine_us"] = engineUs;
+    state.counters["reference_us"] = referenceUs;
+    state.counters["ratio_submit"] = engineUs / referenceUs;
+    // What the engine adds over the reference, per sprite.
+    state.counters["extra_us_per_sprite"] = (engineUs - referenceUs) / kSpriteCount;
+    state.counters["reference_draw_calls"] = referenceDrawCalls;
+    state.counters["same_pixels"] = samePixels ? 1 : 0;
 }
-BENCHMARK_CAPTURE(BM_BuildAndSubmitFrame, grouped, Arrangement::Grouped)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildAndSubmitFrame, grouped, Arrangement::Grouped)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(BM_BuildAndSubmitFrame, interleaved, Arrangement::Interleaved)
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 // The whole Director frame: scheduler, visit, render, the GPU's work (finished) and the
-// autorelease pool.
+// autorelease pool, against the reference's clear, fill, draw and finish. The time reported is
+// the engine's.
 void BM_DirectorFrame(benchmark::State& state, Arrangement arrangement) {
     SpriteStage stage(arrangement);
     if (!stage.isReady()) {
@@ -195,13 +250,35 @@ void BM_DirectorFrame(benchmark::State& state, Arrangement arrangement) {
         return;
     }
     Director* director = Director::getInstance();
+    spritebench::BareGles2Reference* reference = stage.reference();
+    Clock::duration engineTime{};
+    Clock::duration referenceTime{};
     for (auto _ : state) {
+        const auto start = Clock::now();
         director->mainLoop();
+        const auto drawn = Clock::now();
+        engineTime += drawn - start;
+        state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
+
+        const auto referenceStart = Clock::now();
+        reference->clear();
+        reference->submit();
+        glFinish();
+        referenceTime += Clock::now() - referenceStart;
+        reference->takeDrawCalls();
     }
     reportFrame(state, arrangement, stage.renderer());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["engine_us"] = microseconds(engineTime) / frames;
+    state.counters["reference_us"] = microseconds(referenceTime) / frames;
+    state.counters["ratio_frame"] = microseconds(engineTime) / microseconds(referenceTime);
 }
-BENCHMARK_CAPTURE(BM_DirectorFrame, grouped, Arrangement::Grouped)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_DirectorFrame, interleaved, Arrangement::Interleaved)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DirectorFrame, grouped, Arrangement::Grouped)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_DirectorFrame, interleaved, Arrangement::Interleaved)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 } // namespace
 

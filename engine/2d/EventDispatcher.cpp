@@ -51,9 +51,9 @@ void callHandler(Handler handler, Node* node, Event& event, Args&&... args) {
 
 // Calls fn for the node and its subtree in draw order: children by local z, then order of arrival;
 // those below zero before their parent, the rest after. Visibility is ignored: a hidden node's
-// listeners still take part.
+// listeners still take part. Nothing here runs game code, so the tree holds still.
 template <class Fn> void walkInDrawOrder(Node* node, Fn& fn) {
-    const std::vector<Node*> children = node->getSortedChildren();
+    const std::vector<Node*>& children = node->getSortedChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
         walkInDrawOrder(children[i], fn);
@@ -64,35 +64,17 @@ template <class Fn> void walkInDrawOrder(Node* node, Fn& fn) {
     }
 }
 
-void collectSubtree(Node* node, bool recursive, std::unordered_set<const Node*>& out) {
-    out.insert(node);
+template <class Fn> void forSubtree(Node* node, bool recursive, Fn& fn) {
+    fn(node);
     if (recursive) {
         for (Node* child : node->getChildren()) {
-            collectSubtree(child, true, out);
+            forSubtree(child, true, fn);
         }
     }
 }
 
-// Matches the listeners tied to the target, or to any node of its subtree when recursive.
-auto tiedToTarget(Node* target, bool recursive) {
-    std::unordered_set<const Node*> targets;
-    collectSubtree(target, recursive, targets);
-    return [targets = std::move(targets)](const EventListener* l) {
-        return l->getSceneGraphNode() != nullptr && targets.contains(l->getSceneGraphNode());
-    };
-}
-
-// Moves the matching listeners out; the caller lets them go once the list is whole again.
-template <class Pred>
-std::vector<RefPtr<EventListener>> takeListenersIf(std::vector<RefPtr<EventListener>>& listeners, Pred pred) {
-    std::vector<RefPtr<EventListener>> taken;
-    std::vector<RefPtr<EventListener>> kept;
-    kept.reserve(listeners.size());
-    for (auto& listener : listeners) {
-        (pred(listener.get()) ? taken : kept).push_back(std::move(listener));
-    }
-    listeners = std::move(kept);
-    return taken;
+std::size_t typeIndex(EventListener::Type type) {
+    return static_cast<std::size_t>(type);
 }
 
 } // namespace
@@ -101,8 +83,10 @@ EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() {
     // Listeners may hold the last reference to nodes whose destructors call back in here.
+    auto orders = std::exchange(orders_, {});
     auto listeners = std::move(listeners_);
     listeners_.clear();
+    byNode_.clear();
     for (auto& listener : listeners) {
         listener->registered_ = false;
         listener->node_ = nullptr;
@@ -121,7 +105,12 @@ bool EventDispatcher::addListener(EventListener* listener, Node* node, int fixed
     listener->fixedPriority_ = fixedPriority;
     listener->paused_ = false;
     listener->serial_ = ++serial_;
+    listener->slot_ = listeners_.size();
     listeners_.emplace_back(listener);
+    if (node != nullptr) {
+        byNode_[node].push_back(listener);
+    }
+    ++listenerStamp_;
     return true;
 }
 
@@ -143,7 +132,23 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
     return listener;
 }
 
-void EventDispatcher::unregister(EventListener* listener) {
+void EventDispatcher::takeOut(EventListener* listener, Listeners& taken) {
+    const std::size_t slot = listener->slot_;
+    taken.push_back(std::move(listeners_[slot]));
+    if (slot + 1 != listeners_.size()) {
+        listeners_[slot] = std::move(listeners_.back());
+        listeners_[slot]->slot_ = slot;
+    }
+    listeners_.pop_back();
+    if (listener->node_ != nullptr) {
+        const auto found = byNode_.find(listener->node_);
+        if (found != byNode_.end()) {
+            std::erase(found->second, listener);
+            if (found->second.empty()) {
+                byNode_.erase(found);
+            }
+        }
+    }
     listener->registered_ = false;
     listener->node_ = nullptr;
     if (listener->type_ == EventListener::Type::TouchOneByOne) {
@@ -151,41 +156,90 @@ void EventDispatcher::unregister(EventListener* listener) {
     }
 }
 
-void EventDispatcher::unregisterAll(const std::vector<RefPtr<EventListener>>& removed) {
-    for (const auto& l : removed) {
-        unregister(l.get());
+void EventDispatcher::takeOutForTarget(Node* target, bool recursive, Listeners& taken) {
+    auto takeNode = [this, &taken](Node* node) {
+        const auto found = byNode_.find(node);
+        if (found == byNode_.end()) {
+            return;
+        }
+        // A copy: taking the last one out drops the node's entry.
+        const std::vector<EventListener*> tied = found->second;
+        for (EventListener* listener : tied) {
+            takeOut(listener, taken);
+        }
+    };
+    forSubtree(target, recursive, takeNode);
+}
+
+template <class Pred> void EventDispatcher::takeOutIf(Pred pred, Listeners& taken) {
+    std::vector<EventListener*> matching;
+    for (const auto& listener : listeners_) {
+        if (pred(listener.get())) {
+            matching.push_back(listener.get());
+        }
+    }
+    for (EventListener* listener : matching) {
+        takeOut(listener, taken);
     }
 }
 
-// The removers take the listeners out first and release them only after the list is whole again:
-// a listener's death may destroy nodes that call back in here.
+void EventDispatcher::listenersChanged(std::vector<Order>& dropped) {
+    ++listenerStamp_;
+    for (Order& order : orders_) {
+        if (order.listeners) {
+            dropped.push_back(std::exchange(order, {}));
+        }
+    }
+}
+
+// The removers take the listeners out first and release them (and the orders that held them) only
+// once the dispatcher is whole again: a listener's death may destroy nodes that call back in here.
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (listener == nullptr || !listener->registered_) {
+    if (!hasEventListener(listener)) {
         return;
     }
-    unregisterAll(takeListenersIf(listeners_, [listener](EventListener* l) { return l == listener; }));
+    Listeners taken;
+    std::vector<Order> dropped;
+    takeOut(listener, taken);
+    listenersChanged(dropped);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
-    if (target == nullptr) {
+    if (target == nullptr || byNode_.empty()) {
         return;
     }
-    unregisterAll(takeListenersIf(listeners_, tiedToTarget(target, recursive)));
+    Listeners taken;
+    std::vector<Order> dropped;
+    takeOutForTarget(target, recursive, taken);
+    if (!taken.empty()) {
+        listenersChanged(dropped);
+    }
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
-    unregisterAll(takeListenersIf(listeners_, [type](EventListener* l) { return l->type_ == type; }));
+    Listeners taken;
+    std::vector<Order> dropped;
+    takeOutIf([type](EventListener* l) { return l->type_ == type; }, taken);
+    listenersChanged(dropped);
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    unregisterAll(takeListenersIf(listeners_, [&eventName](EventListener* l) {
-        return l->type_ == EventListener::Type::Custom &&
-               static_cast<EventListenerCustom*>(l)->getEventName() == eventName;
-    }));
+    Listeners taken;
+    std::vector<Order> dropped;
+    takeOutIf(
+        [&eventName](EventListener* l) {
+            return l->type_ == EventListener::Type::Custom &&
+                   static_cast<EventListenerCustom*>(l)->getEventName() == eventName;
+        },
+        taken);
+    listenersChanged(dropped);
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    unregisterAll(std::exchange(listeners_, {}));
+    Listeners taken;
+    std::vector<Order> dropped;
+    takeOutIf([](EventListener*) { return true; }, taken);
+    listenersChanged(dropped);
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
@@ -197,15 +251,17 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
 }
 
 void EventDispatcher::setPausedForTarget(Node* target, bool recursive, bool paused) {
-    if (target == nullptr) {
+    if (target == nullptr || byNode_.empty()) {
         return;
     }
-    const auto tied = tiedToTarget(target, recursive);
-    for (auto& l : listeners_) {
-        if (tied(l.get())) {
-            l->paused_ = paused;
+    auto setNode = [this, paused](Node* node) {
+        if (const auto found = byNode_.find(node); found != byNode_.end()) {
+            for (EventListener* listener : found->second) {
+                listener->paused_ = paused;
+            }
         }
-    }
+    };
+    forSubtree(target, recursive, setNode);
 }
 
 void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
@@ -216,15 +272,30 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
         return;
     }
     listener->fixedPriority_ = fixedPriority;
+    ++listenerStamp_;
 }
 
 bool EventDispatcher::hasEventListener(const EventListener* listener) const {
-    return std::any_of(listeners_.begin(), listeners_.end(),
-                       [listener](const RefPtr<EventListener>& l) { return l.get() == listener; });
+    return listener != nullptr && listener->registered_ && listener->slot_ < listeners_.size() &&
+           listeners_[listener->slot_].get() == listener;
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type,
-                                                                     const std::string* customName) const {
+std::shared_ptr<const EventDispatcher::Listeners>
+EventDispatcher::orderedListeners(EventListener::Type type) {
+    Order& order = orders_[typeIndex(type)];
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!order.listeners || order.listenerStamp != listenerStamp_ ||
+        order.drawOrderStamp != Node::getDrawOrderStamp() || order.scene.get() != scene) {
+        // The one it replaces holds only listeners still registered, so letting it go here is safe.
+        order.listeners = std::make_shared<const Listeners>(buildOrder(type));
+        order.listenerStamp = listenerStamp_;
+        order.drawOrderStamp = Node::getDrawOrderStamp();
+        order.scene = scene;
+    }
+    return order.listeners;
+}
+
+EventDispatcher::Listeners EventDispatcher::buildOrder(EventListener::Type type) const {
     std::vector<EventListener*> before;
     std::vector<EventListener*> graph;
     std::vector<EventListener*> after;
@@ -233,66 +304,66 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListen
         if (l->type_ != type) {
             continue;
         }
-        if (customName != nullptr && static_cast<EventListenerCustom*>(l)->getEventName() != *customName) {
-            continue;
-        }
         if (l->node_ != nullptr) {
             graph.push_back(l);
         } else {
             (l->fixedPriority_ < 0 ? before : after).push_back(l);
         }
     }
-    auto byPriority = [](const EventListener* a, const EventListener* b) {
-        return a->fixedPriority_ < b->fixedPriority_;
+    const auto bySerial = [](const EventListener* a, const EventListener* b) {
+        return a->serial_ < b->serial_;
     };
-    std::stable_sort(before.begin(), before.end(), byPriority);
-    std::stable_sort(after.begin(), after.end(), byPriority);
+    const auto byPriority = [](const EventListener* a, const EventListener* b) {
+        return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_
+                                                      : a->serial_ < b->serial_;
+    };
+    std::sort(before.begin(), before.end(), byPriority);
+    std::sort(after.begin(), after.end(), byPriority);
 
     if (!graph.empty()) {
-        // Draw position of each listener's node in the running scene; nodes outside it (still
-        // running, e.g. the scenes a transition holds) come after, in the order of adding.
-        std::unordered_map<const Node*, std::size_t> drawIndex;
-        for (const EventListener* l : graph) {
-            drawIndex.emplace(l->node_, 0);
-        }
-        std::unordered_set<const Node*> reached;
+        // Topmost first in the running scene's draw order (a node's own listeners in the order of
+        // adding); nodes outside it (still running, e.g. the scenes a transition holds) after, in
+        // the order of adding; then by global z, highest first, keeping that order among equals.
+        std::vector<const std::vector<EventListener*>*> reachedNodes;
         if (Scene* scene = Director::getInstance()->getRunningScene()) {
-            std::size_t counter = 0;
             auto visit = [&](Node* node) {
-                ++counter;
-                if (auto it = drawIndex.find(node); it != drawIndex.end()) {
-                    it->second = counter;
-                    reached.insert(node);
+                if (const auto found = byNode_.find(node); found != byNode_.end()) {
+                    reachedNodes.push_back(&found->second);
                 }
             };
             walkInDrawOrder(scene, visit);
         }
-        struct Key {
-            EventListener* listener;
-            float globalZ;
-            bool reached;
-            std::size_t drawIndex;
+        std::vector<EventListener*> ordered;
+        ordered.reserve(graph.size());
+        for (auto it = reachedNodes.rbegin(); it != reachedNodes.rend(); ++it) {
+            for (EventListener* l : **it) {
+                if (l->type_ == type) {
+                    ordered.push_back(l);
+                }
+            }
+        }
+        if (ordered.size() < graph.size()) {
+            std::unordered_set<const Node*> reached;
+            for (const auto* tied : reachedNodes) {
+                reached.insert(tied->front()->node_);
+            }
+            std::sort(graph.begin(), graph.end(), bySerial);
+            for (EventListener* l : graph) {
+                if (!reached.contains(l->node_)) {
+                    ordered.push_back(l);
+                }
+            }
+        }
+        const auto byGlobalZ = [](const EventListener* a, const EventListener* b) {
+            return a->node_->getGlobalZOrder() > b->node_->getGlobalZOrder();
         };
-        std::vector<Key> keys;
-        keys.reserve(graph.size());
-        for (EventListener* l : graph) {
-            keys.push_back({l, l->node_->getGlobalZOrder(), reached.contains(l->node_), drawIndex[l->node_]});
+        if (!std::is_sorted(ordered.begin(), ordered.end(), byGlobalZ)) {
+            std::stable_sort(ordered.begin(), ordered.end(), byGlobalZ);
         }
-        std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-            if (a.globalZ != b.globalZ) {
-                return a.globalZ > b.globalZ;
-            }
-            if (a.reached != b.reached) {
-                return a.reached;
-            }
-            return a.drawIndex > b.drawIndex;
-        });
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            graph[i] = keys[i].listener;
-        }
+        graph = std::move(ordered);
     }
 
-    std::vector<RefPtr<EventListener>> ordered;
+    Listeners ordered;
     ordered.reserve(before.size() + graph.size() + after.size());
     for (auto* group : {&before, &graph, &after}) {
         for (EventListener* l : *group) {
@@ -305,11 +376,16 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListen
 template <class Listener, class Offer>
 bool EventDispatcher::offerInOrder(EventListener::Type type, const std::string* customName,
                                    const Event& event, Offer offer) {
-    const auto snapshot = orderedListeners(type, customName);
+    // Held for the whole dispatch: what handlers add or remove meanwhile builds a new order.
+    const std::shared_ptr<const Listeners> snapshot = orderedListeners(type);
     const std::uint64_t serial = serial_;
-    for (const auto& ref : snapshot) {
+    for (const auto& ref : *snapshot) {
         auto* l = static_cast<Listener*>(ref.get());
         if (!isCallable(l, serial)) {
+            continue;
+        }
+        if (customName != nullptr &&
+            static_cast<EventListenerCustom*>(ref.get())->getEventName() != *customName) {
             continue;
         }
         if (offer(l) || event.isStopped()) {

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "engine/2d/EventListener.h"
+#include "engine/2d/Scene.h"
 #include "engine/2d/Touch.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
+#include "engine/base/WeakRef.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -37,6 +42,8 @@ class EventListenerCustom;
 // the all-at-once listeners. A claimed touch's later phases go only to its claimers.
 class EventDispatcher {
 public:
+    static constexpr std::size_t kListenerTypeCount = 4;
+
     struct TouchPoint {
         int id = 0;
         Vec2 location;
@@ -111,12 +118,28 @@ private:
         bool pressed = false;
     };
 
+    using Listeners = std::vector<RefPtr<EventListener>>;
+    // The listeners of one type in delivery order, shared with the dispatches walking it, and what
+    // it was built from: it holds while no listener is added or removed and the graph's draw order
+    // and the running scene stay as they were.
+    struct Order {
+        std::shared_ptr<const Listeners> listeners;
+        std::uint64_t listenerStamp = 0;
+        std::uint64_t drawOrderStamp = 0;
+        WeakRef<Scene> scene;
+    };
+
     bool addListener(EventListener* listener, Node* node, int fixedPriority);
-    void unregister(EventListener* listener);
-    void unregisterAll(const std::vector<RefPtr<EventListener>>& removed);
+    // Takes the listener out of the table and the node index into `taken`; the caller lets it go
+    // once the dispatcher is whole again.
+    void takeOut(EventListener* listener, Listeners& taken);
+    void takeOutForTarget(Node* target, bool recursive, Listeners& taken);
+    template <class Pred> void takeOutIf(Pred pred, Listeners& taken);
+    // The orders are rebuilt at the next dispatch; the old ones go into `dropped`.
+    void listenersChanged(std::vector<Order>& dropped);
     void setPausedForTarget(Node* target, bool recursive, bool paused);
-    std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Type type,
-                                                        const std::string* customName) const;
+    std::shared_ptr<const Listeners> orderedListeners(EventListener::Type type);
+    Listeners buildOrder(EventListener::Type type) const;
     bool isCallable(const EventListener* listener, std::uint64_t dispatchSerial) const;
     // Offers the event to the callable listeners of a type in delivery order, until an offer
     // returns true or the event is stopped; returns whether that happened.
@@ -135,7 +158,11 @@ private:
     void deliverKeyboard(EventKeyboard* event);
     void deliverCustom(EventCustom* event);
 
-    std::vector<RefPtr<EventListener>> listeners_; // in the order of adding
+    Listeners listeners_; // in no order: each listener knows its slot; serials give the order of adding
+    // The scene-graph listeners of each node, in the order of adding.
+    std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
+    std::array<Order, kListenerTypeCount> orders_;
+    std::uint64_t listenerStamp_ = 0;
     std::uint64_t serial_ = 0;
     bool enabled_ = true;
 

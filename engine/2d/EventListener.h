@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -47,6 +48,8 @@ private:
     int fixedPriority_ = 0;
     // Stamp of the registration; a dispatch skips listeners registered after it started.
     std::uint64_t serial_ = 0;
+    // Where the dispatcher keeps it, so that removing it costs no search.
+    std::size_t slot_ = 0;
 };
 
 } // namespace engine

@@ -502,15 +502,8 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     quad.bottomRight = {size.width, 0.0f, 0.0f, vertexColor, 1.0f, 1.0f};
     quad.topLeft = {0.0f, size.height, 0.0f, vertexColor, 0.0f, 0.0f};
     quad.topRight = {size.width, size.height, 0.0f, vertexColor, 1.0f, 0.0f};
-    QuadCommand command;
-    command.globalZ = getGlobalZOrder();
-    command.textureId = texture_->getName();
-    command.programState = state;
-    command.blendFunc = blendFunc_;
-    command.quads = &quad;
-    command.quadCount = 1;
-    command.modelView = transform;
-    renderer->addCommand(command);
+    renderer->addCommand(
+        QuadCommand::of(getGlobalZOrder(), texture_->getName(), state, blendFunc_, &quad, 1, transform));
 }
 
 } // namespace engine

@@ -110,14 +110,7 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
         vertices[i]->y = corners[i].y;
         vertices[i]->color = vertexColor;
     }
-    QuadCommand command;
-    command.globalZ = getGlobalZOrder();
-    command.programState = state;
-    command.blendFunc = blend;
-    command.quads = &quad;
-    command.quadCount = 1;
-    command.modelView = transform;
-    renderer->addCommand(command);
+    renderer->addCommand(QuadCommand::of(getGlobalZOrder(), 0, state, blend, &quad, 1, transform));
 }
 
 } // namespace engine

@@ -25,6 +25,12 @@ uint64_t nextOrderOfArrival() {
     return ++counter;
 }
 
+uint64_t drawOrderStamp = 0;
+
+void drawOrderChanged() {
+    ++drawOrderStamp;
+}
+
 std::vector<RefPtr<Node>> retainedCopy(const std::vector<Node*>& nodes) {
     return {nodes.begin(), nodes.end()};
 }
@@ -432,7 +438,13 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::setGlobalZOrder(float z) {
-    globalZOrder_ = z;
+    if (assignIfChanged(globalZOrder_, z)) {
+        drawOrderChanged();
+    }
+}
+
+uint64_t Node::getDrawOrderStamp() {
+    return drawOrderStamp;
 }
 
 void Node::setUserObject(Ref* object) {
@@ -484,6 +496,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->orderOfArrival_ = nextOrderOfArrival();
     child->setParent(this);
     markChildrenOrderDirty();
+    drawOrderChanged();
 
     child->updateDisplayedOpacity(cascadeOpacityEnabled_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColorEnabled_ ? displayedColor_ : Color3B::WHITE);
@@ -580,6 +593,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     }
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
     markChildrenOrderDirty();
+    drawOrderChanged();
     child->setParent(nullptr);
     child->updateDisplayedOpacity(255);
     child->updateDisplayedColor(Color3B::WHITE);
@@ -605,7 +619,47 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    forEachAttachedChild(this, children_, [this, cleanup](Node* child) { removeChild(child, cleanup); });
+    // The children's exit callbacks and cleanup run first, each child still attached when its turn
+    // comes; then those still here are detached in one pass, so the whole is linear.
+    const auto leaving = retainedCopy(children_);
+    for (const auto& child : leaving) {
+        if (child->parent_ != this) {
+            continue;
+        }
+        if (running_) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) {
+            child->cleanup();
+        }
+    }
+    // A callback may have removed children or added new ones; only the old ones still here go.
+    for (const auto& child : leaving) {
+        if (child->parent_ == this) {
+            child->removingFromParent_ = true;
+        }
+    }
+    std::vector<Node*> detached;
+    std::erase_if(children_, [&detached](Node* child) {
+        if (!child->removingFromParent_) {
+            return false;
+        }
+        child->removingFromParent_ = false;
+        detached.push_back(child);
+        return true;
+    });
+    if (detached.empty()) {
+        return;
+    }
+    markChildrenOrderDirty();
+    drawOrderChanged();
+    for (Node* child : detached) {
+        child->setParent(nullptr);
+        child->updateDisplayedOpacity(255);
+        child->updateDisplayedColor(Color3B::WHITE);
+        child->release();
+    }
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -615,6 +669,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
     markChildrenOrderDirty();
+    drawOrderChanged();
 }
 
 // --- Stage callbacks ----------------------------------------------------------------------------
@@ -678,15 +733,29 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     }
     const uint32_t flags = processParentFlags(parentFlags);
     modelViewTransform_ = parentTransform * getNodeToParentTransform();
-    // A copy, retained: drawing code may change the tree.
-    const auto children = retainedCopy(getSortedChildren());
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
-        children[i]->visit(renderer, modelViewTransform_, flags);
+    // Drawing code may change the tree, so the walk goes over retained copies; they live in one
+    // stack shared by the whole walk, which keeps its storage between frames.
+    static std::vector<Node*> walk;
+    const std::size_t base = walk.size();
+    const std::vector<Node*>& sorted = getSortedChildren();
+    walk.insert(walk.end(), sorted.begin(), sorted.end());
+    const std::size_t end = walk.size();
+    for (std::size_t k = base; k < end; ++k) {
+        walk[k]->retain();
+    }
+    std::size_t i = base;
+    for (; i < end && walk[i]->localZOrder_ < 0; ++i) {
+        walk[i]->visit(renderer, modelViewTransform_, flags);
     }
     draw(renderer, modelViewTransform_, flags);
-    for (; i < children.size(); ++i) {
-        children[i]->visit(renderer, modelViewTransform_, flags);
+    for (; i < end; ++i) {
+        walk[i]->visit(renderer, modelViewTransform_, flags);
+    }
+    // Each one leaves the stack before its release, which may destroy it.
+    while (walk.size() > base) {
+        Node* child = walk.back();
+        walk.pop_back();
+        child->release();
     }
 }
 

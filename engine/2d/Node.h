@@ -162,6 +162,9 @@ public:
     float getGlobalZOrder() const { return globalZOrder_; }
     // Arrival stamp among siblings; a reorder gives a fresh one (in front of equal-z siblings).
     uint64_t getOrderOfArrival() const { return orderOfArrival_; }
+    // Changes whenever any node's draw order may have changed (a child added, removed or reordered,
+    // a global z set), so that orders derived from the scene graph are rebuilt only then.
+    static uint64_t getDrawOrderStamp();
 
     // --- Identity and user data ------------------------------------------------------------
     void setTag(uint32_t tag) { tag_ = tag; }
@@ -335,6 +338,8 @@ private:
     std::vector<Node*> children_;
     mutable std::vector<Node*> sortedChildren_;
     mutable bool childrenOrderDirty_ = false;
+    // Set only while removeAllChildren detaches this node.
+    bool removingFromParent_ = false;
 
     bool running_ = false;
     bool transitionFinished_ = false;

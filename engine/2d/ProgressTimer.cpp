@@ -207,15 +207,8 @@ void ProgressTimer::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (state == nullptr) {
         return;
     }
-    QuadCommand command;
-    command.globalZ = getGlobalZOrder();
-    command.textureId = sprite_->getTexture()->getName();
-    command.programState = state;
-    command.blendFunc = sprite_->getBlendFunc();
-    command.quads = quads.data();
-    command.quadCount = quads.size();
-    command.modelView = transform;
-    renderer->addCommand(command);
+    renderer->addCommand(QuadCommand::of(getGlobalZOrder(), sprite_->getTexture()->getName(), state,
+                                         sprite_->getBlendFunc(), quads.data(), quads.size(), transform));
 }
 
 } // namespace engine

@@ -3,11 +3,13 @@
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 
+#include <array>
 #include <map>
 #include <utility>
 
@@ -145,6 +147,7 @@ bool Sprite::setTexture(const std::string& path) {
 
 void Sprite::setTexture(Texture2D* texture) {
     texture_ = texture;
+    quadDirty_ = true;
     if (texture != nullptr) {
         unflippedOffset_ = Vec2::ZERO;
         setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
@@ -163,6 +166,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 }
 
 void Sprite::updateOffsetPosition() {
+    quadDirty_ = true;
     const Vec2 offset{flippedX_ ? -unflippedOffset_.x : unflippedOffset_.x,
                       flippedY_ ? -unflippedOffset_.y : unflippedOffset_.y};
     const Size& content = getContentSize();
@@ -261,6 +265,33 @@ GLProgramState* Sprite::getSharedProgramState(const std::string& programName) {
     return state.get();
 }
 
+GLProgramState* Sprite::getSharedProgramState(const char* programName) {
+    struct Slot {
+        const char* name = nullptr;
+        GLProgramState* state = nullptr;
+        uint64_t generation = 0;
+        GLContext::Id context = 0;
+    };
+    // One per standard program; the map above keeps the states alive.
+    static std::array<Slot, 8> slots;
+    const GLProgramCache* cache = GLProgramCache::getInstance();
+    const GLContext::Id context = GLContext::current();
+    for (Slot& slot : slots) {
+        if (slot.name != nullptr && slot.name != programName) {
+            continue;
+        }
+        if (slot.name == nullptr || slot.state == nullptr || slot.generation != cache->getGeneration() ||
+            slot.context != context) {
+            slot.name = programName;
+            slot.state = getSharedProgramState(std::string(programName));
+            slot.generation = cache->getGeneration();
+            slot.context = context;
+        }
+        return slot.state;
+    }
+    return getSharedProgramState(std::string(programName));
+}
+
 GLProgramState* Sprite::drawingProgramState() const {
     if (programState_) {
         return programState_.get();
@@ -270,7 +301,26 @@ GLProgramState* Sprite::drawingProgramState() const {
 
 // --- Drawing -------------------------------------------------------------------------------------
 
-Quad Sprite::getQuad() const {
+void Sprite::setOpacityModifyRGB(bool value) {
+    Node::setOpacityModifyRGB(value);
+    quadDirty_ = true;
+}
+
+const Quad& Sprite::cachedQuad() const {
+    const int wide = texture_ ? texture_->getPixelsWide() : 0;
+    const int high = texture_ ? texture_->getPixelsHigh() : 0;
+    const float scale = Texture2D::getContentScaleFactor();
+    if (quadDirty_ || wide != quadPixelsWide_ || high != quadPixelsHigh_ || scale != quadContentScale_) {
+        quad_ = buildQuad();
+        quadDirty_ = false;
+        quadPixelsWide_ = wide;
+        quadPixelsHigh_ = high;
+        quadContentScale_ = scale;
+    }
+    return quad_;
+}
+
+Quad Sprite::buildQuad() const {
     Quad quad;
     const float x1 = offsetPosition_.x;
     const float y1 = offsetPosition_.y;
@@ -356,16 +406,8 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (state == nullptr) {
         return;
     }
-    const Quad quad = getQuad();
-    QuadCommand command;
-    command.globalZ = getGlobalZOrder();
-    command.textureId = texture_->getName();
-    command.programState = state;
-    command.blendFunc = blendFunc_;
-    command.quads = &quad;
-    command.quadCount = 1;
-    command.modelView = transform;
-    renderer->addCommand(command);
+    renderer->addCommand(QuadCommand::of(getGlobalZOrder(), texture_->getName(), state, blendFunc_,
+                                         &cachedQuad(), 1, transform));
 }
 
 } // namespace engine

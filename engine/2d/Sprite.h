@@ -97,12 +97,16 @@ public:
     // One state per standard program name, shared by drawings that set no state of their own.
     // Never change its uniforms. Null when the program cannot be made (no GL context).
     static GLProgramState* getSharedProgramState(const std::string& programName);
+    // The same for a name the caller keeps (the GLProgram constants), as drawing code asks for it
+    // at every draw: the answer is kept until the program cache or the GL context changes.
+    static GLProgramState* getSharedProgramState(const char* programName);
 
     // --- Drawing -------------------------------------------------------------------------------
     // The quad as it is drawn, in node space: positions, texture coordinates, premultiplied
     // displayed colour.
-    Quad getQuad() const;
+    Quad getQuad() const { return cachedQuad(); }
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+    void setOpacityModifyRGB(bool value) override;
 
 protected:
     Sprite();
@@ -110,6 +114,8 @@ protected:
     // The state draw() uses: the sprite's own or the shared standard one.
     GLProgramState* drawingProgramState() const;
     void updateOffsetPosition();
+    // The displayed colour changed: the quad's vertex colour follows.
+    void updateColor() override { quadDirty_ = true; }
 
 private:
     RefPtr<Texture2D> texture_;
@@ -121,6 +127,16 @@ private:
     bool flippedX_ = false;
     bool flippedY_ = false;
     BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
+
+    // The quad is built again only when what it is made of changed, not at every draw.
+    const Quad& cachedQuad() const;
+    Quad buildQuad() const;
+    mutable Quad quad_;
+    mutable bool quadDirty_ = true;
+    // The texture sizes the quad's texture coordinates were made for.
+    mutable int quadPixelsWide_ = 0;
+    mutable int quadPixelsHigh_ = 0;
+    mutable float quadContentScale_ = 0.0f;
 };
 
 } // namespace engine

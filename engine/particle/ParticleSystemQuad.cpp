@@ -353,15 +353,9 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
         return;
     }
     const std::vector<Quad> quads = buildQuads();
-    QuadCommand command;
-    command.globalZ = getGlobalZOrder();
-    command.textureId = texture != nullptr ? texture->getName() : 0;
-    command.programState = state;
-    command.blendFunc = definition_.blendFunc;
-    command.quads = quads.data();
-    command.quadCount = quads.size();
-    command.modelView = transform;
-    renderer->addCommand(command);
+    renderer->addCommand(QuadCommand::of(getGlobalZOrder(), texture != nullptr ? texture->getName() : 0,
+                                         state, definition_.blendFunc, quads.data(), quads.size(),
+                                         transform));
 }
 
 } // namespace engine

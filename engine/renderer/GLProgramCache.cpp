@@ -14,6 +14,7 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
     if (found != programs_.end() && found->second->getContext() != GLContext::current()) {
         programs_.erase(found);
         found = programs_.end();
+        ++generation_;
     }
     if (found != programs_.end()) {
         return found->second.get();
@@ -23,6 +24,7 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
         return nullptr;
     }
     programs_[name] = program;
+    ++generation_;
     return program;
 }
 
@@ -31,10 +33,13 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& name) {
         return;
     }
     programs_[name] = program;
+    ++generation_;
 }
 
 void GLProgramCache::removeGLProgram(const std::string& name) {
-    programs_.erase(name);
+    if (programs_.erase(name) > 0) {
+        ++generation_;
+    }
 }
 
 void GLProgramCache::loadDefaultGLPrograms() {
@@ -47,6 +52,7 @@ void GLProgramCache::loadDefaultGLPrograms() {
 
 void GLProgramCache::clear() {
     programs_.clear();
+    ++generation_;
 }
 
 GLProgram* GLProgramCache::createStandardProgram(const std::string& name) const {

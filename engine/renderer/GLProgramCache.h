@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/GLProgram.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -26,12 +27,16 @@ public:
     void loadDefaultGLPrograms();
     // Drops every entry.
     void clear();
+    // Changes whenever an entry is made, replaced or dropped, so holders of a looked-up program
+    // know when to look again.
+    uint64_t getGeneration() const { return generation_; }
 
 private:
     GLProgramCache() = default;
     GLProgram* createStandardProgram(const std::string& name) const;
 
     std::map<std::string, RefPtr<GLProgram>> programs_;
+    uint64_t generation_ = 0;
 };
 
 } // namespace engine

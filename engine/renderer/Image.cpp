@@ -358,6 +358,14 @@ void Image::premultiplyAlpha(uint8_t* rgba, size_t pixelCount) {
     for (size_t i = 0; i < pixelCount; ++i) {
         uint8_t* p = rgba + i * 4;
         const unsigned alpha = p[3];
+        // Most pixels of a picture are opaque or clear, where the product is known.
+        if (alpha == 255) {
+            continue;
+        }
+        if (alpha == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
         for (int c = 0; c < 3; ++c) {
             p[c] = static_cast<uint8_t>((p[c] * alpha + 127) / 255);
         }

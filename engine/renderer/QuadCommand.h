@@ -25,7 +25,15 @@ struct QuadCommand {
     BlendFunc blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     const Quad* quads = nullptr;
     size_t quadCount = 0;
-    Mat4 modelView;
+    // Read while the command is added, like the quads; null when they are in world space already.
+    const Mat4* modelView = nullptr;
+
+    // The command every drawing node builds: its quads, where and how they are drawn.
+    static QuadCommand of(float globalZ, GLuint textureId, GLProgramState* programState,
+                          const BlendFunc& blendFunc, const Quad* quads, size_t quadCount,
+                          const Mat4& modelView) {
+        return {globalZ, textureId, programState, blendFunc, quads, quadCount, &modelView};
+    }
 };
 
 } // namespace engine

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <variant>
 
 namespace engine {
 namespace {
@@ -24,42 +23,91 @@ GLint roundToPixel(float value) {
     return static_cast<GLint>(std::lround(value));
 }
 
+// Appends the quads in world space. Node transforms are affine, where w is 1 and the divide can
+// go; the result is the same either way.
+void appendTransformed(const Mat4& transform, const Quad* from, size_t count, std::vector<Quad>& to) {
+    const float* m = transform.m;
+    const bool affine = m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
+    static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex), "a quad is its four vertices");
+    for (size_t i = 0; i < count; ++i) {
+        const QuadVertex* in = &from[i].bottomLeft;
+        Quad quad;
+        QuadVertex* out = &quad.bottomLeft;
+        for (int corner = 0; corner < 4; ++corner) {
+            const QuadVertex& v = in[corner];
+            QuadVertex& w = out[corner];
+            w.color = v.color;
+            w.u = v.u;
+            w.v = v.v;
+            if (affine) {
+                w.x = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+                w.y = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+                w.z = m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14];
+            } else {
+                float p[3];
+                transform.transformPoint(v.x, v.y, v.z, p);
+                w.x = p[0];
+                w.y = p[1];
+                w.z = p[2];
+            }
+        }
+        to.push_back(quad);
+    }
+}
+
 } // namespace
 
+// A queued command. Quads: the first quad and the count in the queue's quads; custom and group:
+// the index among the queue's functions or groups.
+struct Renderer::QueueEntry {
+    enum class Kind : uint8_t { Quads, Custom, Group };
+    float globalZ = 0.0f;
+    Kind kind = Kind::Quads;
+    GLuint texture = 0;
+    GLProgramState* state = nullptr;
+    BlendFunc blend;
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
+// One frame's commands, kept between frames with their storage so that a frame allocates nothing
+// once the queues have grown to the scene's size. Entries are small; what only some kinds need
+// (custom functions, nested groups) lives beside them, and a state is held once per run of equal
+// states, not per entry.
 struct Renderer::Queue {
-    struct Quads {
-        float globalZ = 0.0f;
-        GLuint texture = 0;
-        RefPtr<GLProgramState> state;
-        BlendFunc blend;
-        size_t first = 0;
-        size_t count = 0;
-    };
-    struct Custom {
-        float globalZ = 0.0f;
-        std::function<void()> func;
-    };
+    using Entry = QueueEntry;
+    using Kind = QueueEntry::Kind;
     struct Group {
-        float globalZ = 0.0f;
         std::optional<RenderTarget> target;
         std::unique_ptr<Queue> queue;
     };
-    using Entry = std::variant<Quads, Custom, Group>;
 
     std::vector<Entry> entries;
     std::vector<Quad> quads;
+    std::vector<std::function<void()>> customs;
+    std::vector<Group> groups;
+    std::vector<RefPtr<GLProgramState>> states;
+
+    void holdState(GLProgramState* state) {
+        if (states.empty() || states.back().get() != state) {
+            states.emplace_back(state);
+        }
+    }
 };
 
-// The quads gathered for the next draw call and the key they share.
+// The quads gathered for the next draw call and the key they share. While the quads come from
+// consecutive entries they are drawn straight from the queue; otherwise they are gathered first.
 struct Renderer::Batch {
     GLuint texture = 0;
     GLProgramState* state = nullptr;
     BlendFunc blend;
+    const Quad* first = nullptr;
     size_t quadCount = 0;
+    bool gathered = false;
 
-    bool accepts(const Queue::Quads& quads) const {
-        return quadCount > 0 && texture == quads.texture && blend == quads.blend &&
-               (state == quads.state.get() || state->isEquivalentTo(*quads.state));
+    bool accepts(const QueueEntry& entry) const {
+        return quadCount > 0 && texture == entry.texture && blend == entry.blend &&
+               (state == entry.state || state->isEquivalentTo(*entry.state));
     }
 };
 
@@ -98,7 +146,7 @@ bool Renderer::init(GLView* view) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
-    vertexScratch_.reserve(kMaxQuadsPerBatch * 4);
+    vertexScratch_.reserve(kMaxQuadsPerBatch);
     targets_ = {makeDefaultTarget()};
     return !checkGLError("Renderer::init");
 }
@@ -152,20 +200,30 @@ void Renderer::beginFrame() {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_TEST);
-    clear();
+    // Only colour: nothing tests depth, and a clipping node clears its own stencil bit before it
+    // draws its stencil, so clearing those buffers would only cost fill time.
+    clearBuffers(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::clear() {
+    clearBuffers(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::clearBuffers(GLbitfield buffers) {
     if (!isReady()) {
         return;
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClearDepthf(1.0f);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if ((buffers & GL_DEPTH_BUFFER_BIT) != 0) {
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.0f);
+    }
+    if ((buffers & GL_STENCIL_BUFFER_BIT) != 0) {
+        glStencilMask(0xFF);
+        glClearStencil(0);
+    }
+    glClear(buffers);
 }
 
 void Renderer::addCommand(const QuadCommand& command) {
@@ -180,35 +238,38 @@ void Renderer::addCommand(const QuadCommand& command) {
     }
     Queue& queue = *openQueues_.back();
     const size_t first = queue.quads.size();
-    queue.quads.insert(queue.quads.end(), command.quads, command.quads + command.quadCount);
-    if (!command.modelView.isIdentity()) {
-        for (size_t i = first; i < queue.quads.size(); ++i) {
-            Quad& quad = queue.quads[i];
-            for (QuadVertex* vertex : {&quad.bottomLeft, &quad.bottomRight, &quad.topLeft, &quad.topRight}) {
-                float out[3];
-                command.modelView.transformPoint(vertex->x, vertex->y, vertex->z, out);
-                vertex->x = out[0];
-                vertex->y = out[1];
-                vertex->z = out[2];
-            }
-        }
+    if (command.modelView != nullptr) {
+        appendTransformed(*command.modelView, command.quads, command.quadCount, queue.quads);
+    } else {
+        queue.quads.insert(queue.quads.end(), command.quads, command.quads + command.quadCount);
     }
-    queue.entries.emplace_back(Queue::Quads{command.globalZ, command.textureId, command.programState,
-                                            command.blendFunc, first, command.quadCount});
+    queue.holdState(command.programState);
+    queue.entries.push_back({command.globalZ, Queue::Kind::Quads, command.textureId, command.programState,
+                             command.blendFunc, static_cast<uint32_t>(first),
+                             static_cast<uint32_t>(command.quadCount)});
 }
 
 void Renderer::addCommand(const CustomCommand& command) {
     if (!command.func) {
         return;
     }
-    openQueues_.back()->entries.emplace_back(Queue::Custom{command.globalZ, command.func});
+    Queue& queue = *openQueues_.back();
+    queue.entries.push_back({command.globalZ,
+                             Queue::Kind::Custom,
+                             0,
+                             nullptr,
+                             {},
+                             static_cast<uint32_t>(queue.customs.size()),
+                             0});
+    queue.customs.push_back(command.func);
 }
 
 void Renderer::pushGroup(const GroupCommand& command) {
-    auto queue = std::make_unique<Queue>();
-    Queue* inner = queue.get();
-    openQueues_.back()->entries.emplace_back(Queue::Group{command.globalZ, command.target, std::move(queue)});
-    openQueues_.push_back(inner);
+    Queue& outer = *openQueues_.back();
+    outer.entries.push_back(
+        {command.globalZ, Queue::Kind::Group, 0, nullptr, {}, static_cast<uint32_t>(outer.groups.size()), 0});
+    outer.groups.push_back({command.target, takeQueue()});
+    openQueues_.push_back(outer.groups.back().queue.get());
 }
 
 void Renderer::popGroup() {
@@ -217,79 +278,118 @@ void Renderer::popGroup() {
     }
 }
 
+std::unique_ptr<Renderer::Queue> Renderer::takeQueue() {
+    if (spareQueues_.empty()) {
+        return std::make_unique<Queue>();
+    }
+    std::unique_ptr<Queue> queue = std::move(spareQueues_.back());
+    spareQueues_.pop_back();
+    return queue;
+}
+
+void Renderer::recycle(std::unique_ptr<Queue> queue) {
+    for (Queue::Group& group : queue->groups) {
+        recycle(std::move(group.queue));
+    }
+    queue->entries.clear();
+    queue->quads.clear();
+    queue->customs.clear();
+    queue->groups.clear();
+    queue->states.clear();
+    spareQueues_.push_back(std::move(queue));
+}
+
 void Renderer::render() {
     if (!Log::check(openQueues_.size() == 1, "render() while a group is still open")) {
         return;
     }
     // Taken out first: a custom command may queue and render more while this queue draws.
-    std::unique_ptr<Queue> queue = std::exchange(root_, std::make_unique<Queue>());
+    std::unique_ptr<Queue> queue = std::exchange(root_, takeQueue());
     openQueues_ = {root_.get()};
-    if (!isReady()) {
-        return;
+    if (isReady() &&
+        Log::check(context_ == GLContext::current(), "renderer used without its GL context current")) {
+        ++renderDepth_;
+        if (renderDepth_ == 1) {
+            targets_ = {makeDefaultTarget()};
+            bindTarget(targets_.back());
+        }
+        renderQueue(*queue);
+        --renderDepth_;
+        checkGLError("Renderer::render");
     }
-    if (!Log::check(context_ == GLContext::current(), "renderer used without its GL context current")) {
-        return;
-    }
-    ++renderDepth_;
-    if (renderDepth_ == 1) {
-        targets_ = {makeDefaultTarget()};
-        bindTarget(targets_.back());
-    }
-    renderQueue(*queue);
-    --renderDepth_;
-    checkGLError("Renderer::render");
+    recycle(std::move(queue));
 }
 
 void Renderer::renderQueue(Queue& queue) {
-    std::stable_sort(queue.entries.begin(), queue.entries.end(),
-                     [](const Queue::Entry& a, const Queue::Entry& b) {
-                         const float za = std::visit([](const auto& e) { return e.globalZ; }, a);
-                         const float zb = std::visit([](const auto& e) { return e.globalZ; }, b);
-                         return za < zb;
-                     });
+    const auto byGlobalZ = [](const Queue::Entry& a, const Queue::Entry& b) { return a.globalZ < b.globalZ; };
+    // Most frames are submitted in order already; sorting them would only cost time.
+    if (!std::is_sorted(queue.entries.begin(), queue.entries.end(), byGlobalZ)) {
+        std::stable_sort(queue.entries.begin(), queue.entries.end(), byGlobalZ);
+    }
     Batch batch;
-    for (Queue::Entry& entry : queue.entries) {
-        if (auto* quads = std::get_if<Queue::Quads>(&entry)) {
-            if (!batch.accepts(*quads)) {
-                flush(batch);
-                batch.texture = quads->texture;
-                batch.state = quads->state.get();
-                batch.blend = quads->blend;
-            }
-            for (size_t i = 0; i < quads->count; ++i) {
-                const Quad& quad = queue.quads[quads->first + i];
-                vertexScratch_.insert(vertexScratch_.end(),
-                                      {quad.bottomLeft, quad.bottomRight, quad.topLeft, quad.topRight});
-                if (++batch.quadCount == kMaxQuadsPerBatch) {
-                    flush(batch);
-                }
-            }
-        } else if (auto* custom = std::get_if<Queue::Custom>(&entry)) {
+    for (const QueueEntry& entry : queue.entries) {
+        switch (entry.kind) {
+        case Queue::Kind::Quads:
+            addToBatch(batch, entry, queue.quads.data() + entry.first);
+            break;
+        case Queue::Kind::Custom:
             flush(batch);
-            custom->func();
-        } else if (auto* group = std::get_if<Queue::Group>(&entry)) {
+            queue.customs[entry.first]();
+            break;
+        case Queue::Kind::Group: {
             flush(batch);
-            if (group->target) {
+            Queue::Group& group = queue.groups[entry.first];
+            if (group.target) {
                 // A scissor box of the enclosing target means nothing in another framebuffer.
                 pushScissor();
                 glDisable(GL_SCISSOR_TEST);
-                targets_.push_back(*group->target);
+                targets_.push_back(*group.target);
                 bindTarget(targets_.back());
             }
-            renderQueue(*group->queue);
-            if (group->target) {
+            renderQueue(*group.queue);
+            if (group.target) {
                 targets_.pop_back();
                 bindTarget(targets_.back());
                 popScissor();
             }
+            break;
+        }
         }
     }
     flush(batch);
 }
 
+void Renderer::addToBatch(Batch& batch, const QueueEntry& entry, const Quad* quads) {
+    size_t done = 0;
+    while (done < entry.count) {
+        if (!batch.accepts(entry)) {
+            flush(batch);
+            batch.texture = entry.texture;
+            batch.state = entry.state;
+            batch.blend = entry.blend;
+        }
+        const size_t take = std::min<size_t>(entry.count - done, kMaxQuadsPerBatch - batch.quadCount);
+        const Quad* from = quads + done;
+        if (batch.quadCount == 0) {
+            batch.first = from;
+        } else if (!batch.gathered && batch.first + batch.quadCount != from) {
+            // Not next to the quads before it (the sort moved entries): gather the batch.
+            vertexScratch_.assign(batch.first, batch.first + batch.quadCount);
+            batch.gathered = true;
+        }
+        if (batch.gathered) {
+            vertexScratch_.insert(vertexScratch_.end(), from, from + take);
+        }
+        batch.quadCount += take;
+        done += take;
+        if (batch.quadCount == kMaxQuadsPerBatch) {
+            flush(batch);
+        }
+    }
+}
+
 void Renderer::flush(Batch& batch) {
     if (batch.quadCount == 0) {
-        vertexScratch_.clear();
         return;
     }
     GLProgram* program = batch.state->getGLProgram();
@@ -301,8 +401,9 @@ void Renderer::flush(Batch& batch) {
         glEnable(GL_BLEND);
         glBlendFunc(batch.blend.src, batch.blend.dst);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexScratch_.size() * sizeof(QuadVertex)),
-                     vertexScratch_.data(), GL_STREAM_DRAW);
+        const Quad* data = batch.gathered ? vertexScratch_.data() : batch.first;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.quadCount * sizeof(Quad)), data,
+                     GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
         glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
@@ -320,6 +421,7 @@ void Renderer::flush(Batch& batch) {
     }
     vertexScratch_.clear();
     batch.quadCount = 0;
+    batch.gathered = false;
 }
 
 bool Renderer::isScissorEnabled() const {

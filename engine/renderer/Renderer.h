@@ -49,7 +49,8 @@ public:
     const Color4F& getClearColor() const { return clearColor_; }
 
     // Resets the counters, binds the default framebuffer with the view's viewport and projection,
-    // and clears colour, depth and stencil.
+    // and clears the colour buffer (the only one a frame needs cleared: nothing tests depth, and
+    // clipping clears its own stencil bits).
     void beginFrame();
     // Clears the current target with the clear colour (colour, depth and stencil).
     void clear();
@@ -93,13 +94,20 @@ public:
 
 private:
     struct Queue;
+    struct QueueEntry;
     struct Batch;
     struct ScissorState {
         bool enabled = false;
         GLint box[4] = {0, 0, 0, 0};
     };
 
+    // An empty queue, from the spares when there is one.
+    std::unique_ptr<Queue> takeQueue();
+    // Empties the queue (and its groups' queues), keeping their storage, and keeps it as a spare.
+    void recycle(std::unique_ptr<Queue> queue);
     void renderQueue(Queue& queue);
+    void clearBuffers(GLbitfield buffers);
+    void addToBatch(Batch& batch, const QueueEntry& entry, const Quad* quads);
     void flush(Batch& batch);
     void bindTarget(const RenderTarget& target);
 
@@ -109,10 +117,11 @@ private:
     GLContext::Id context_ = 0;
     Color4F clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
     std::unique_ptr<Queue> root_;
+    std::vector<std::unique_ptr<Queue>> spareQueues_;
     std::vector<Queue*> openQueues_;
     std::vector<RenderTarget> targets_;
     std::vector<ScissorState> savedScissors_;
-    std::vector<QuadVertex> vertexScratch_;
+    std::vector<Quad> vertexScratch_;
     int renderDepth_ = 0;
     int drawnBatches_ = 0;
     int drawnVertices_ = 0;

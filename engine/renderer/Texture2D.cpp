@@ -15,6 +15,16 @@ bool isPowerOfTwoValue(int value) {
     return value > 0 && (value & (value - 1)) == 0;
 }
 
+bool isOpaque(const Image& image) {
+    const uint8_t* data = image.getData();
+    for (size_t i = 3; i < image.getDataLen(); i += 4) {
+        if (data[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Texture2D* Texture2D::createWithImage(const Image* image) {
@@ -36,6 +46,10 @@ Texture2D::~Texture2D() {
 bool Texture2D::initWithImage(const Image* image) {
     if (!Log::check(image != nullptr && !image->isEmpty(), "texture needs a picture")) {
         return false;
+    }
+    // An opaque picture is premultiplied as it stands: no copy, no conversion.
+    if (image->hasPremultipliedAlpha() || !image->hasAlpha() || isOpaque(*image)) {
+        return initWithData(image->getData(), image->getWidth(), image->getHeight());
     }
     const std::vector<uint8_t> pixels = image->premultipliedPixels();
     return initWithData(pixels.data(), image->getWidth(), image->getHeight());

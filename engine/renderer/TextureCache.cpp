@@ -5,6 +5,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/renderer/Image.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return texture;
     }
     Image image;
+    ++pictureLoads_;
     if (!image.initWithImageFile(fullPath)) {
         return nullptr;
     }
@@ -85,8 +87,25 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 }
 
 void TextureCache::removeUnusedTextures() {
+    if (handOvers_ > 0) {
+        removalWaiting_ = true;
+        return;
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
+    }
+}
+
+void TextureCache::beginSceneHandOver() {
+    ++handOvers_;
+}
+
+void TextureCache::endSceneHandOver() {
+    if (!Log::check(handOvers_ > 0, "endSceneHandOver without a hand-over")) {
+        return;
+    }
+    if (--handOvers_ == 0 && std::exchange(removalWaiting_, false)) {
+        removeUnusedTextures();
     }
 }
 
@@ -131,6 +150,7 @@ void TextureCache::workerLoop() {
         std::shared_ptr<Image> image;
         if (!fullPath.empty()) {
             image = std::make_shared<Image>();
+            ++pictureLoads_;
             if (!image->initWithImageFile(fullPath)) {
                 image.reset();
             }

@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/Texture2D.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -36,10 +37,19 @@ public:
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
-    // Drops the textures nobody but the cache references.
+    // Drops the textures nobody but the cache references; during a scene hand-over, at its end.
     void removeUnusedTextures();
+    // A scene change opens a hand-over before the outgoing scene goes and ends it once the
+    // incoming scene is built: removals of unused textures asked for meanwhile (by the outgoing
+    // scene's destructor, a loading screen) wait for the end, so the pictures both scenes use
+    // stay loaded and only what the new scene does not use is dropped. Hand-overs nest.
+    void beginSceneHandOver();
+    void endSceneHandOver();
+    bool isInSceneHandOver() const { return handOvers_ > 0; }
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
+    // Pictures read and decoded from files since the cache was made (on the worker too).
+    size_t getPictureLoadCount() const { return pictureLoads_.load(); }
 
     // Reads and decodes the picture on a worker thread; then, on the main thread when
     // MainThreadQueue drains, uploads and caches it and calls back with the texture (null on
@@ -61,6 +71,9 @@ private:
     void workerLoop();
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::atomic<size_t> pictureLoads_{0};
+    int handOvers_ = 0;
+    bool removalWaiting_ = false;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -227,5 +227,20 @@ TEST_F(ClippingNodeTest, StencilGetsTheStageCallbacks) {
     EXPECT_FALSE(replacement->isRunning());
 }
 
+// Frames clear only colour: what one frame's stencil left behind must not clip the next.
+TEST_F(ClippingNodeTest, AStencilLeftByOneFrameNeverClipsTheNext) {
+    ClippingNode* clip = clipOverRed(squareStencil("square.png", 200), 200, 300);
+    scene()->addChild(clip);
+    RefPtr<Image> first = drawFrame();
+    EXPECT_TRUE(colorNear(at(*first, 300, 400), kRed));
+    EXPECT_TRUE(colorNear(at(*first, 50, 50), kBlack));
+
+    clip->setPosition(0, 0);
+    clip->getChildren()[0]->setPosition(0, 0);
+    RefPtr<Image> second = drawFrame();
+    EXPECT_TRUE(colorNear(at(*second, 50, 50), kRed));
+    EXPECT_TRUE(colorNear(at(*second, 300, 400), kBlack)) << "last frame's stencil still clipped";
+}
+
 } // namespace
 } // namespace engine

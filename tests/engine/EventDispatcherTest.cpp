@@ -262,6 +262,72 @@ TEST_F(EventDispatcherTest, OrderFollowsTreeChangesBetweenTouches) {
     EXPECT_EQ(takeLog(), (Log{"b began 0", "a began 0"}));
 }
 
+// The dispatch order is kept between touches; every change that can move a listener renews it.
+TEST_F(EventDispatcherTest, TheKeptOrderFollowsEveryChangeThatCanMoveAListener) {
+    Node* a = child(scene_, 0, "a");
+    Node* b = child(scene_, 1, "b");
+    listenOn(a, "a");
+    listenOn(b, "b");
+    EventListenerTouchOneByOne* fixed = listenFixed(-1, "fixed");
+    Node* c = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Log expected;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, {"fixed began 0", "b began 0", "a began 0"}},
+        {"a moves into b, drawn after it",
+         [&] {
+             RefPtr<Node> keep(a);
+             a->removeFromParentAndCleanup(false);
+             b->addChild(a);
+         },
+         {"fixed began 0", "a began 0", "b began 0"}},
+        {"a new listener on a new top node",
+         [&] {
+             c = child(scene_, 2, "c");
+             listenOn(c, "c");
+         },
+         {"fixed began 0", "c began 0", "a began 0", "b began 0"}},
+        {"the fixed listener moves after the graph",
+         [&] { dispatcher()->setPriority(fixed, 1); },
+         {"c began 0", "a began 0", "b began 0", "fixed began 0"}},
+        {"c's listeners go",
+         [&] { dispatcher()->removeEventListenersForTarget(c); },
+         {"a began 0", "b began 0", "fixed began 0"}},
+        {"b's children are all removed", [&] { b->removeAllChildren(); }, {"b began 0", "fixed began 0"}},
+        {"a local z brings b under a new sibling",
+         [&] {
+             Node* d = child(scene_, 0, "d");
+             listenOn(d, "d");
+             b->setLocalZOrder(-1);
+         },
+         {"d began 0", "b began 0", "fixed began 0"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        tap(0, {});
+        EXPECT_EQ(takeLog(), step.expected);
+    }
+}
+
+TEST_F(EventDispatcherTest, AnotherRunningSceneRenewsTheKeptOrder) {
+    Node* a = child(scene_, 0, "a");
+    listenOn(a, "a");
+    tap(0, {});
+    EXPECT_EQ(takeLog(), (Log{"a began 0"}));
+    Scene* next = Scene::create();
+    Node* b = child(next, 0, "b");
+    listenOn(b, "b");
+    Director::getInstance()->replaceScene(next);
+    Director::getInstance()->mainLoop();
+    ASSERT_EQ(Director::getInstance()->getRunningScene(), next);
+    tap(0, {});
+    EXPECT_EQ(takeLog(), (Log{"b began 0"}));
+}
+
 // --- claiming and swallowing ----------------------------------------------------------------------
 
 TEST_F(EventDispatcherTest, SwallowingClaimerGetsTheWholeTouchAndNobodyElseDoes) {

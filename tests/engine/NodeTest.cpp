@@ -6,6 +6,8 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/Scheduler.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Create.h"
 #include "engine/base/MathUtil.h"
 #include "engine/base/RefPtr.h"
 
@@ -527,6 +529,56 @@ TEST_F(NodeTest, RunTimeTypesAreDistinct) {
     EXPECT_EQ(dynamic_cast<Scene*>(static_cast<Node*>(layer.get())), nullptr);
     EXPECT_NE(dynamic_cast<Layer*>(static_cast<Node*>(colour.get())), nullptr);
     EXPECT_EQ(dynamic_cast<Layer*>(node.get()), nullptr);
+}
+
+// Runs a hook after its own exit, to change the tree in the middle of a removal.
+class ExitHook : public Node {
+public:
+    static ExitHook* create() { return engine::create<ExitHook>(); }
+    void onExit() override {
+        Node::onExit();
+        if (hook) {
+            hook();
+        }
+    }
+    std::function<void()> hook;
+
+private:
+    friend struct engine::CreateAccess;
+    ExitHook() = default;
+};
+
+TEST_F(NodeTest, RemovingAllChildrenLetsEachLeaveThenDetachesWhatIsStillThere) {
+    std::vector<std::string> log;
+    RefPtr<Node> root(Node::create());
+    root->onEnter();
+    RefPtr<Recorder> a(Recorder::create("a", &log));
+    RefPtr<ExitHook> b(ExitHook::create());
+    RefPtr<Recorder> c(Recorder::create("c", &log));
+    for (Node* node :
+         {static_cast<Node*>(a.get()), static_cast<Node*>(b.get()), static_cast<Node*>(c.get())}) {
+        root->addChild(node);
+    }
+    // b's exit removes c, whose turn has not come, and adds a node that is not part of the removal.
+    RefPtr<Node> late(Node::create());
+    b->hook = [&] {
+        root->removeChild(c.get());
+        root->addChild(late.get());
+    };
+    AutoreleasePool::getInstance().clear();
+    log.clear();
+    root->removeAllChildren();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.exit", "c.exit"})) << "each child leaves once";
+    EXPECT_EQ(root->getChildren(), std::vector<Node*>{late.get()});
+    EXPECT_TRUE(late->isRunning());
+    for (Node* node :
+         {static_cast<Node*>(a.get()), static_cast<Node*>(b.get()), static_cast<Node*>(c.get())}) {
+        EXPECT_EQ(node->getParent(), nullptr);
+        EXPECT_FALSE(node->isRunning());
+        EXPECT_EQ(node->getReferenceCount(), 1u);
+    }
+    EXPECT_EQ(root->getSortedChildren(), std::vector<Node*>{late.get()});
+    root->onExit();
 }
 
 } // namespace

@@ -95,15 +95,7 @@ protected:
 
     void addQuad(const Quad& quad, GLProgramState* state, GLuint texture = 0, float globalZ = 0.0f,
                  BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED, const Mat4& modelView = Mat4::IDENTITY) {
-        QuadCommand command;
-        command.globalZ = globalZ;
-        command.textureId = texture;
-        command.programState = state;
-        command.blendFunc = blend;
-        command.quads = &quad;
-        command.quadCount = 1;
-        command.modelView = modelView;
-        renderer_->addCommand(command);
+        renderer_->addCommand(QuadCommand::of(globalZ, texture, state, blend, &quad, 1, modelView));
     }
 
     Texture2D* textureOf(const std::vector<uint8_t>& rgba, int width, int height,

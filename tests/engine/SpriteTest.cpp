@@ -4,11 +4,14 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/LogCapture.h"
 #include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/TextureCache.h"
 #include "tests/engine/RenderingFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace engine {
 namespace {
@@ -278,6 +281,88 @@ void main() {
 
     parent->setGLProgramState(nullptr);
     EXPECT_TRUE(colorNear(at(*drawFrame(), 160, 480), kWhite));
+}
+
+// A sprite's quad is kept between frames: every change to what it shows reaches the next frame.
+TEST_F(SpriteTest, EachChangeOfOneSpriteShowsInTheNextFrame) {
+    Sprite* sprite = Sprite::create(quadrants());
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(320, 480);
+    scene()->addChild(sprite);
+    const std::string other = redOverBlue();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec2 at;
+        Color4B expected;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, {320 - 32, 480 + 32}, kRed},
+        {"flipped in x", [&] { sprite->setFlippedX(true); }, {320 - 32, 480 + 32}, kGreen},
+        {"flipped back, tinted red",
+         [&] {
+             sprite->setFlippedX(false);
+             sprite->setColor({255, 0, 0});
+         },
+         {320 + 32, 480 - 32},
+         kRed},
+        {"white again at half opacity",
+         [&] {
+             sprite->setColor(Color3B::WHITE);
+             sprite->setOpacity(128);
+         },
+         {320 + 32, 480 - 32},
+         Color4B{128, 128, 128, 255}},
+        {"the parent's opacity cascades",
+         [&] {
+             sprite->setOpacity(255);
+             scene()->setOpacity(128);
+         },
+         {320 - 32, 480 + 32},
+         Color4B{128, 0, 0, 255}},
+        {"a rect of the top-right quadrant",
+         [&] {
+             scene()->setOpacity(255);
+             sprite->setTextureRect({64, 0, 64, 64});
+         },
+         {320 - 16, 480 - 16},
+         kGreen},
+        {"another picture", [&] { sprite->setTexture(other); }, {320, 480 + 40}, kRed},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(colorNear(at(*drawFrame(), step.at.x, step.at.y), step.expected));
+    }
+}
+
+// Sprites keep the shared standard state between draws; a program put in the cache under the
+// standard name, or taken out again, is what the next frame draws with.
+TEST_F(SpriteTest, TheSharedStandardStateFollowsTheProgramCache) {
+    RefPtr<GLProgram> green(GLProgram::createWithSources(GLProgram::positionTextureColorVertexSource(), R"(
+precision mediump float;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0) * texture2D(u_texture, v_texCoord).a;
+}
+)"));
+    ASSERT_TRUE(green);
+    Sprite* sprite = Sprite::create(whiteSquare("white.png", 64));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(320, 480);
+    scene()->addChild(sprite);
+    EXPECT_TRUE(colorNear(at(*drawFrame(), 320, 480), kWhite));
+
+    GLProgramCache::getInstance()->addGLProgram(green.get(), GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+    EXPECT_TRUE(colorNear(at(*drawFrame(), 320, 480), kGreen));
+    EXPECT_EQ(Sprite::getSharedProgramState(GLProgram::SHADER_POSITION_TEXTURE_COLOR)->getGLProgram(),
+              green.get());
+
+    GLProgramCache::getInstance()->removeGLProgram(GLProgram::SHADER_POSITION_TEXTURE_COLOR);
+    EXPECT_TRUE(colorNear(at(*drawFrame(), 320, 480), kWhite));
+    EXPECT_NE(Sprite::getSharedProgramState(GLProgram::SHADER_POSITION_TEXTURE_COLOR)->getGLProgram(),
+              green.get());
 }
 
 TEST_F(SpriteTest, NearestFilteringKeepsTexelsSharpWhereLinearBlends) {

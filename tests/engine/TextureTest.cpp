@@ -48,6 +48,8 @@ TEST_F(TextureTest, UploadPremultipliesStraightAlphaExactlyOnce) {
         {"straight picture", {255, 0, 0, 128}, false, {128, 0, 0, 128}},
         {"read-back, already premultiplied", {128, 0, 0, 128}, true, {128, 0, 0, 128}},
         {"opaque", {10, 20, 30, 255}, false, {10, 20, 30, 255}},
+        {"clear", {200, 100, 50, 0}, false, {0, 0, 0, 0}},
+        {"almost clear", {255, 255, 255, 1}, false, {1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +227,40 @@ TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsThoseReferencedElsewhere) {
     cache()->addImage(droppedPath);
     cache()->removeTextureForKey(droppedPath);
     EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, DuringASceneHandOverUnusedTexturesStayUntilItEnds) {
+    const std::string shared = writePicture("shared.png", 2, 2, Color4B::WHITE);
+    const std::string oldOnly = writePicture("old.png", 2, 2, Color4B::WHITE);
+    const std::size_t loadsBefore = cache()->getPictureLoadCount();
+    {
+        // The outgoing scene's pictures, held only by the cache once the frame ends.
+        cache()->addImage(shared);
+        cache()->addImage(oldOnly);
+        AutoreleasePool::getInstance().clear();
+    }
+    cache()->beginSceneHandOver();
+    cache()->beginSceneHandOver();
+    // The outgoing scene's destructor and the loading screen ask for removals.
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->getTextureCount(), 2u);
+    // The incoming scene is built and uses one of them.
+    RefPtr<Texture2D> incoming = cache()->addImage(shared);
+    cache()->endSceneHandOver();
+    EXPECT_EQ(cache()->getTextureCount(), 2u) << "an inner hand-over ended the wait";
+    cache()->endSceneHandOver();
+    EXPECT_FALSE(cache()->isInSceneHandOver());
+    EXPECT_EQ(cache()->getTextureForKey(shared), incoming.get());
+    EXPECT_EQ(cache()->getTextureForKey(oldOnly), nullptr);
+    EXPECT_EQ(cache()->getPictureLoadCount() - loadsBefore, 2u) << "the shared picture was decoded again";
+
+    // With nothing waiting, the end drops nothing; an unmatched end is refused.
+    cache()->beginSceneHandOver();
+    cache()->endSceneHandOver();
+    EXPECT_EQ(cache()->getTextureCount(), 1u);
+    LogCapture capture;
+    cache()->endSceneHandOver();
+    EXPECT_TRUE(capture.contains("endSceneHandOver without a hand-over"));
 }
 
 TEST_F(TextureCacheTest, AsyncLoadCallsBackOnlyWhenTheMainThreadQueueDrains) {

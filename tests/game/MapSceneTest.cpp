@@ -4,6 +4,8 @@
 #include "Classes/LoadingLayer.h"
 #include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
 #include "engine/base/WeakRef.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/ui/ScrollViewNode.h"
 
 #include <cmath>
@@ -306,6 +308,47 @@ TEST_F(MapSceneTest, ASceneChangeDuringThePanEndsThePansTimer) {
     EXPECT_EQ(runningLayer<ReceptionScene>(), reception);
     tap(centreOf(reception->getGuests()[0]->getChildByName("0")));
     EXPECT_EQ(reception->getSelected(), 0);
+}
+
+// A destination whose scene cannot be built brings the map back: the map is built twice in a row,
+// and the second build finds every picture of the first still loaded, while what neither map uses
+// goes once the new one is built.
+TEST_F(MapSceneTest, AMapBuiltRightAfterAMapDecodesNoPictureAgain) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    cache->removeAllTextures();
+    GameController* controller = GameController::getInstance();
+    controller->setSceneFactory(GameController::kCakeScene, []() -> engine::Scene* { return nullptr; });
+    std::vector<std::size_t> loadsPerBuild;
+    controller->setSceneFactory(GameController::kMapScene, [&loadsPerBuild, cache] {
+        const std::size_t before = cache->getPictureLoadCount();
+        engine::Scene* scene = MapScene::scene();
+        loadsPerBuild.push_back(cache->getPictureLoadCount() - before);
+        return scene;
+    });
+    MapScene::_isFirst = false;
+    MapScene::_handHintPending = false;
+    MapScene::_vScrollOffset = MapScene::kModels[kCakeRow].returnOffset;
+    controller->setPreviousSceneType(GameController::kReceptionScene);
+    director->runWithScene(controller->getSceneById(GameController::kMapScene));
+    frames(1);
+    MapScene* map = runningLayer<MapScene>();
+    ASSERT_NE(map, nullptr);
+
+    engine::Image stray;
+    ASSERT_TRUE(stray.initWithRawData(std::vector<uint8_t>(4 * 4 * 4, 255), 4, 4));
+    ASSERT_NE(cache->addImage(&stray, "stray"), nullptr);
+    const engine::WeakRef<MapScene> first(map);
+    tap(spotOf(map, kCakeRow));
+    seconds(0.75);
+    ASSERT_TRUE(controller->isChangingScene());
+    MapScene* next = waitFor<MapScene>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(first.alive());
+    ASSERT_EQ(loadsPerBuild.size(), 2u);
+    EXPECT_GT(loadsPerBuild[0], 0u);
+    EXPECT_EQ(loadsPerBuild[1], 0u) << "the second map decoded pictures the first one had loaded";
+    EXPECT_EQ(cache->getTextureForKey("stray"), nullptr) << "a picture neither map uses stayed";
+    EXPECT_FALSE(cache->isInSceneHandOver());
 }
 
 } // namespace
