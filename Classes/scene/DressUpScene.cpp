@@ -2,6 +2,7 @@
 
 #include "Classes/GameData.h"
 #include "Classes/GameSounds.h"
+#include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
@@ -686,3 +687,8 @@ void DressUpScene::onExit() {
 bool DressUpScene::onBackKeyDown() {
     return frame_.onBackKeyDown();
 }
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    SceneRegistry::getInstance()->add("DressUpScene", &DressUpScene::scene);
+} // namespace

@@ -84,10 +84,12 @@ TEST_F(HiddenObjectScriptTest, TheScriptPlaysTwoWholeGamesAndLeavesForTheMap) {
 TEST_F(HiddenObjectScriptTest, AnUnknownSceneOrABadSeedStopsThePlayerBeforeItStarts) {
     EXPECT_NE(runPlayer("--scene NoSuchScene"), 0);
     const std::string log = read(folder_ / "player.log");
-    EXPECT_NE(
-        log.find("unknown scene NoSuchScene; the scenes are: HiddScene HomeScene MapScene ReceptionScene"),
-        std::string::npos)
-        << log;
+    const std::size_t line = log.find("unknown scene NoSuchScene; the scenes are: ");
+    ASSERT_NE(line, std::string::npos) << log;
+    const std::string known = log.substr(line, log.find('\n', line) - line);
+    for (const char* scene : {" HiddScene", " HomeScene", " MapScene", " ReceptionScene"}) {
+        EXPECT_NE(known.find(scene), std::string::npos) << known;
+    }
     EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));
 
     EXPECT_NE(runPlayer("--seed 12x"), 0);
