@@ -4,18 +4,13 @@
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
 
 LoadingLayer* LoadingLayer::createWithType(GameController::SceneType type) {
-    auto* layer = new LoadingLayer();
-    if (!layer->initWithType(type)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createWith<LoadingLayer>(&LoadingLayer::initWithType, type);
 }
 
 bool LoadingLayer::initWithType(GameController::SceneType) {

@@ -1,18 +1,13 @@
 #include "Classes/LoadingScene.h"
 
 #include "Classes/SceneController.h"
+#include "engine/base/Create.h"
 #include "engine/renderer/TextureCache.h"
 
 using namespace engine;
 
 LoadingScene* LoadingScene::create() {
-    auto* scene = new LoadingScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::create<LoadingScene>();
 }
 
 LoadingScene::~LoadingScene() {

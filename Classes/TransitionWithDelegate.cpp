@@ -8,18 +8,14 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/actions/CallFunc.h"
 #include "engine/2d/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
 
 TransitionWithDelegate* TransitionWithDelegate::create(Scene* scene, Delegate delegate) {
-    auto* transition = new TransitionWithDelegate();
-    if (!transition->initWithDelegate(scene, std::move(delegate))) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return engine::createWith<TransitionWithDelegate>(&TransitionWithDelegate::initWithDelegate, scene,
+                                                      std::move(delegate));
 }
 
 TransitionWithDelegate::~TransitionWithDelegate() {

@@ -5,6 +5,7 @@
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/EventListenerTouchOneByOne.h"
 #include "engine/2d/Touch.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -16,13 +17,7 @@ constexpr const char* kTag = "NailDecoSprite";
 }
 
 NailDecoSprite* NailDecoSprite::create(const std::string& path) {
-    auto* sprite = new NailDecoSprite();
-    if (!sprite->init(path)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return engine::create<NailDecoSprite>(path);
 }
 
 NailDecoSprite::~NailDecoSprite() {

@@ -6,6 +6,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/Touch.h"
+#include "engine/base/Create.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Texture2D.h"
@@ -23,13 +24,7 @@ constexpr const char* kScrollDoneKey = "PageViewer.scrollToPage";
 } // namespace
 
 PageViewer* PageViewer::create(float height) {
-    auto* viewer = new PageViewer();
-    if (!viewer->initWithHeight(height)) {
-        delete viewer;
-        return nullptr;
-    }
-    viewer->autorelease();
-    return viewer;
+    return engine::createWith<PageViewer>(&PageViewer::initWithHeight, height);
 }
 
 PageViewer::~PageViewer() {

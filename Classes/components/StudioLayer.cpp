@@ -3,6 +3,7 @@
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -12,13 +13,7 @@
 using namespace engine;
 
 StudioLayer* StudioLayer::create(const std::string& layoutPath) {
-    auto* layer = new StudioLayer();
-    if (!layer->initWithFile(layoutPath)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createWith<StudioLayer>(&StudioLayer::initWithFile, layoutPath);
 }
 
 bool StudioLayer::initWithFile(const std::string& layoutPath) {

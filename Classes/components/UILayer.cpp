@@ -23,6 +23,7 @@
 #include "engine/2d/actions/Sequence.h"
 #include "engine/2d/actions/Show.h"
 #include "engine/2d/actions/Spawn.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -78,13 +79,7 @@ std::string UILayer::nameOfType(UIType type) {
 }
 
 UILayer* UILayer::create(bool bannerAware) {
-    auto* layer = new UILayer();
-    if (!layer->initWithBannerAware(bannerAware)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createWith<UILayer>(&UILayer::initWithBannerAware, bannerAware);
 }
 
 UILayer::~UILayer() {

@@ -1,18 +1,13 @@
 #include "Classes/components/WynLayer.h"
 
 #include "Classes/components/KeypadDispatchCenter.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
 
 WynLayer* WynLayer::create() {
-    auto* layer = new WynLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::create<WynLayer>();
 }
 
 void WynLayer::onEnter() {

@@ -24,6 +24,7 @@
 #include "engine/2d/actions/Spawn.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 
@@ -59,13 +60,7 @@ bool HomeScene::_titleLinePending = true;
 bool HomeScene::_newsPending = true;
 
 HomeScene* HomeScene::create() {
-    auto* layer = new HomeScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::create<HomeScene>();
 }
 
 Scene* HomeScene::scene() {

@@ -2,6 +2,7 @@
 
 #include "Classes/components/StudioLayer.h"
 #include "engine/armature/MovementEventType.h"
+#include "engine/base/Create.h"
 #include "engine/ui/Widget.h"
 
 #include <cstdint>
@@ -17,6 +18,8 @@ class Scene;
 // The title scene: logo, three characters taking turns, the spinning play button, more games and
 // the privacy button, behind a curtain that opens when the scene first comes on stage.
 class HomeScene : public StudioLayer {
+    friend struct engine::CreateAccess;
+
 public:
     static constexpr const char* kLayoutFile = "studio/ui/empty.json";
     static constexpr const char* kBackground = "bg/home.jpg";

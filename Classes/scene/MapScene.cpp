@@ -23,6 +23,7 @@
 #include "engine/2d/actions/Spawn.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/ScrollViewNode.h"
@@ -123,13 +124,7 @@ Vec2 MapScene::_vScrollOffset{0.0f, 0.0f};
 bool MapScene::_handHintPending = true;
 
 MapScene* MapScene::create() {
-    auto* layer = new MapScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::create<MapScene>();
 }
 
 Scene* MapScene::scene() {

@@ -2,6 +2,7 @@
 
 #include "Classes/GameController.h"
 #include "Classes/components/StudioLayer.h"
+#include "engine/base/Create.h"
 #include "engine/base/Vec2.h"
 #include "engine/ui/Widget.h"
 
@@ -22,6 +23,8 @@ class UILayer;
 // plays the destination's line and zooms into it while the next scene is asked for; the exit and
 // the back key ask first. The first map of a run pans over the whole strip and points at the bath.
 class MapScene : public StudioLayer {
+    friend struct engine::CreateAccess;
+
 public:
     // One destination; the row index is the armature's name.
     struct _ModelInfo {

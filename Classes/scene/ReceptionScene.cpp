@@ -15,6 +15,7 @@
 #include "engine/2d/actions/Sequence.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -77,13 +78,7 @@ const std::array<Vec2, 4> ReceptionScene::kNameCardPositions = {
     {{290.38f, 354.75f}, {345.6f, 362.24f}, {309.45f, 642.67f}, {357.19f, 661.39f}}};
 
 ReceptionScene* ReceptionScene::create() {
-    auto* layer = new ReceptionScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::create<ReceptionScene>();
 }
 
 Scene* ReceptionScene::scene() {

@@ -2,6 +2,7 @@
 
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "Classes/components/StudioLayer.h"
+#include "engine/base/Create.h"
 #include "engine/base/Vec2.h"
 
 #include <array>
@@ -21,6 +22,8 @@ class UILayer;
 // The guest choice: four guests in the hall; the first tap greets one, a second tap on her
 // confirms the choice and opens the map. The back key goes home.
 class ReceptionScene : public StudioLayer {
+    friend struct engine::CreateAccess;
+
 public:
     // One guest of the hall; the row index is the model id and the armature's name.
     struct _ReceptionModelInfo {

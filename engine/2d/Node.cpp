@@ -5,6 +5,7 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/Scheduler.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/MathUtil.h"
 #include "engine/base/RefPtr.h"
@@ -68,13 +69,7 @@ bool checkNewChild(const Node* parent, const Node* child,
 } // namespace
 
 Node* Node::create() {
-    auto* node = new Node;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::create<Node>();
 }
 
 Node::Node() {

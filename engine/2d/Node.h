@@ -2,6 +2,7 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
+#include "engine/base/Create.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
@@ -37,6 +38,8 @@ class Scheduler;
 // child that outlives it. `cleanup()` stops the node's actions and schedules, recursively; its
 // event listeners pause while it is off stage and go only when it is destroyed.
 class Node : public Ref {
+    friend struct engine::CreateAccess;
+
 public:
     // Tags are 32-bit unsigned and compared exactly; this value means "no tag".
     static constexpr uint32_t INVALID_TAG = 0xFFFFFFFFu;

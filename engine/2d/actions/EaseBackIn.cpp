@@ -2,17 +2,12 @@
 
 #include "engine/2d/actions/EaseBackOut.h"
 #include "engine/2d/actions/EaseCurves.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 EaseBackIn* EaseBackIn::create(ActionInterval* action) {
-    auto* created = new EaseBackIn;
-    if (!created->initWithAction(action)) {
-        delete created;
-        return nullptr;
-    }
-    created->autorelease();
-    return created;
+    return engine::createWith<EaseBackIn>(&EaseBackIn::initWithAction, action);
 }
 
 EaseBackIn* EaseBackIn::clone() const {

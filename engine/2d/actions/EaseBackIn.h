@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/2d/actions/ActionEase.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 // Pulls back a little before going forward.
 class EaseBackIn : public ActionEase {
+    friend struct engine::CreateAccess;
+
 public:
     static EaseBackIn* create(ActionInterval* action);
 

@@ -1,17 +1,12 @@
 #include "engine/2d/actions/EaseBackInOut.h"
 
 #include "engine/2d/actions/EaseCurves.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 EaseBackInOut* EaseBackInOut::create(ActionInterval* action) {
-    auto* created = new EaseBackInOut;
-    if (!created->initWithAction(action)) {
-        delete created;
-        return nullptr;
-    }
-    created->autorelease();
-    return created;
+    return engine::createWith<EaseBackInOut>(&EaseBackInOut::initWithAction, action);
 }
 
 EaseBackInOut* EaseBackInOut::clone() const {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/2d/actions/ActionEase.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 // Pulls back at the start and overshoots at the end.
 class EaseBackInOut : public ActionEase {
+    friend struct engine::CreateAccess;
+
 public:
     static EaseBackInOut* create(ActionInterval* action);
 

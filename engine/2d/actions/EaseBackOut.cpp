@@ -2,17 +2,12 @@
 
 #include "engine/2d/actions/EaseBackIn.h"
 #include "engine/2d/actions/EaseCurves.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
-    auto* created = new EaseBackOut;
-    if (!created->initWithAction(action)) {
-        delete created;
-        return nullptr;
-    }
-    created->autorelease();
-    return created;
+    return engine::createWith<EaseBackOut>(&EaseBackOut::initWithAction, action);
 }
 
 EaseBackOut* EaseBackOut::clone() const {

@@ -2,17 +2,12 @@
 
 #include "engine/2d/actions/EaseBounceOut.h"
 #include "engine/2d/actions/EaseCurves.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 EaseBounceIn* EaseBounceIn::create(ActionInterval* action) {
-    auto* created = new EaseBounceIn;
-    if (!created->initWithAction(action)) {
-        delete created;
-        return nullptr;
-    }
-    created->autorelease();
-    return created;
+    return engine::createWith<EaseBounceIn>(&EaseBounceIn::initWithAction, action);
 }
 
 EaseBounceIn* EaseBounceIn::clone() const {

@@ -1,17 +1,12 @@
 #include "engine/2d/actions/EaseBounceInOut.h"
 
 #include "engine/2d/actions/EaseCurves.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 EaseBounceInOut* EaseBounceInOut::create(ActionInterval* action) {
-    auto* created = new EaseBounceInOut;
-    if (!created->initWithAction(action)) {
-        delete created;
-        return nullptr;
-    }
-    created->autorelease();
-    return created;
+    return engine::createWith<EaseBounceInOut>(&EaseBounceInOut::initWithAction, action);
 }
 
 EaseBounceInOut* EaseBounceInOut::clone() const {

@@ -2,17 +2,12 @@
 
 #include "engine/2d/actions/EaseBounceIn.h"
 #include "engine/2d/actions/EaseCurves.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 EaseBounceOut* EaseBounceOut::create(ActionInterval* action) {
-    auto* created = new EaseBounceOut;
-    if (!created->initWithAction(action)) {
-        delete created;
-        return nullptr;
-    }
-    created->autorelease();
-    return created;
+    return engine::createWith<EaseBounceOut>(&EaseBounceOut::initWithAction, action);
 }
 
 EaseBounceOut* EaseBounceOut::clone() const {

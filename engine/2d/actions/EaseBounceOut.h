@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/2d/actions/ActionEase.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 // Bounces to rest at the end.
 class EaseBounceOut : public ActionEase {
+    friend struct engine::CreateAccess;
+
 public:
     static EaseBounceOut* create(ActionInterval* action);
 

@@ -2,17 +2,12 @@
 
 #include "engine/2d/actions/EaseCurves.h"
 #include "engine/2d/actions/EaseSineOut.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 EaseSineIn* EaseSineIn::create(ActionInterval* action) {
-    auto* created = new EaseSineIn;
-    if (!created->initWithAction(action)) {
-        delete created;
-        return nullptr;
-    }
-    created->autorelease();
-    return created;
+    return engine::createWith<EaseSineIn>(&EaseSineIn::initWithAction, action);
 }
 
 EaseSineIn* EaseSineIn::clone() const {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/2d/actions/ActionEase.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 // Starts slowly along a quarter sine wave.
 class EaseSineIn : public ActionEase {
+    friend struct engine::CreateAccess;
+
 public:
     static EaseSineIn* create(ActionInterval* action);
 

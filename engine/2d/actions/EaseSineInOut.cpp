@@ -1,17 +1,12 @@
 #include "engine/2d/actions/EaseSineInOut.h"
 
 #include "engine/2d/actions/EaseCurves.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
-    auto* created = new EaseSineInOut;
-    if (!created->initWithAction(action)) {
-        delete created;
-        return nullptr;
-    }
-    created->autorelease();
-    return created;
+    return engine::createWith<EaseSineInOut>(&EaseSineInOut::initWithAction, action);
 }
 
 EaseSineInOut* EaseSineInOut::clone() const {

@@ -2,17 +2,12 @@
 
 #include "engine/2d/actions/EaseCurves.h"
 #include "engine/2d/actions/EaseSineIn.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 EaseSineOut* EaseSineOut::create(ActionInterval* action) {
-    auto* created = new EaseSineOut;
-    if (!created->initWithAction(action)) {
-        delete created;
-        return nullptr;
-    }
-    created->autorelease();
-    return created;
+    return engine::createWith<EaseSineOut>(&EaseSineOut::initWithAction, action);
 }
 
 EaseSineOut* EaseSineOut::clone() const {

@@ -4,6 +4,7 @@
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/ScrollViewNode.h"
@@ -12,13 +13,8 @@ using namespace engine;
 
 CycleScrollView* CycleScrollView::create(const std::vector<std::string>& images, ScrollDirection direction,
                                          bool asyncLoad) {
-    auto* view = new CycleScrollView();
-    if (!view->initWithImages(images, direction, asyncLoad)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::createWith<CycleScrollView>(&CycleScrollView::initWithImages, images, direction,
+                                               asyncLoad);
 }
 
 CycleScrollView::~CycleScrollView() {
