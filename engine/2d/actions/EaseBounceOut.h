@@ -1,23 +1,4 @@
 #pragma once
 
-#include "engine/2d/actions/ActionEase.h"
-#include "engine/base/Create.h"
-
-namespace engine {
-
-// Bounces to rest at the end.
-class EaseBounceOut : public ActionEase {
-    friend struct engine::CreateAccess;
-
-public:
-    static EaseBounceOut* create(ActionInterval* action);
-
-    EaseBounceOut* clone() const override;
-    ActionEase* reverse() const override;
-    float ease(float t) const override;
-
-protected:
-    EaseBounceOut() = default;
-};
-
-} // namespace engine
+// Every ease is an alias in Ease.h.
+#include "engine/2d/actions/Ease.h"
