@@ -58,22 +58,6 @@ bool isSceneType(int type) {
 
 } // namespace
 
-GameController* GameController::_pGameControllerIns = nullptr;
-
-GameController* GameController::getInstance() {
-    if (!_pGameControllerIns) {
-        _pGameControllerIns = new GameController();
-    }
-    return _pGameControllerIns;
-}
-
-void GameController::destroyInstance() {
-    if (_pGameControllerIns) {
-        _pGameControllerIns->release();
-        _pGameControllerIns = nullptr;
-    }
-}
-
 GameController::GameController() {
     resetSceneTable();
 }

@@ -3,6 +3,7 @@
 #include "Classes/TransitionWithDelegate.h"
 #include "Classes/platform/android/AdsTypes.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +19,9 @@ class UILayer;
 
 // The one place where scenes change: the scene table (a name and a factory per scene type), the
 // previous and current scene type, the current button bar and the leaving scene's exit animation.
-class GameController : public engine::Ref {
+class GameController : public engine::Ref, public engine::Singleton<GameController> {
+    friend class engine::Singleton<GameController>;
+
 public:
     enum SceneType : int32_t {
         kHomeScene = 0,
@@ -53,9 +56,7 @@ public:
     static constexpr const char* kCurtainCloseSound = "sound/ui/public/close.mp3";
     static constexpr const char* kCurtainOpenSound = "sound/ui/public/down.mp3";
 
-    static GameController* getInstance();
     // Forgets the instance, so the next getInstance starts a new run (tests).
-    static void destroyInstance();
 
     ~GameController() override;
 
@@ -99,8 +100,6 @@ public:
     const std::array<_Controller, kSceneTypeCount>& getSceneControllers() const { return _sceneControllers; }
     void setSceneFactory(SceneType type, SceneFactory factory);
     void resetSceneTable();
-
-    static GameController* _pGameControllerIns;
 
 private:
     GameController();

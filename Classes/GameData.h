@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/SingleTon.h"
+#include "engine/base/RefPtr.h"
 
 #include <array>
 #include <map>
@@ -26,18 +27,18 @@ public:
     // Default item per guest and category (kDressCategories order); kNoItem for none.
     static const std::array<std::array<int, 11>, kModelCount> kModelDefaultDress;
 
-    virtual ~GameData();
+    ~GameData();
 
-    virtual int getModelId() const { return modelId_; }
-    virtual void setModelId(int modelId) { modelId_ = modelId; }
-    virtual std::string getHairName() const { return hairName_; }
-    virtual void setHairName(const std::string& hairName) { hairName_ = hairName; }
-    virtual engine::Sprite* getSignSprite() const { return signSprite_; }
-    // Retains the new sprite and releases the old one.
-    virtual void setSignSprite(engine::Sprite* sprite);
-    virtual engine::Armature* getGameArmature() const { return gameArmature_; }
-    // Retains the new armature and releases the old one.
-    virtual void setGameArmature(engine::Armature* armature);
+    int getModelId() const { return modelId_; }
+    void setModelId(int modelId) { modelId_ = modelId; }
+    std::string getHairName() const { return hairName_; }
+    void setHairName(const std::string& hairName) { hairName_ = hairName; }
+    engine::Sprite* getSignSprite() const { return signSprite_.get(); }
+    // Holds the new sprite and lets the old one go.
+    void setSignSprite(engine::Sprite* sprite);
+    engine::Armature* getGameArmature() const { return gameArmature_.get(); }
+    // Holds the new armature and lets the old one go.
+    void setGameArmature(engine::Armature* armature);
 
     // Builds the dressed model of the current guest with her default look, once.
     void initGameArmature();
@@ -51,14 +52,14 @@ public:
     void initAllDatas() {}
 
 private:
-    friend class SingleTon<GameData>;
+    friend class engine::Singleton<GameData>;
     GameData();
 
     void dressCategory(const std::string& category, int item);
 
     int modelId_ = 0;
     std::string hairName_ = "1";
-    engine::Sprite* signSprite_ = nullptr;
+    engine::RefPtr<engine::Sprite> signSprite_;
     std::map<std::string, long> dressTypeIndex_;
-    engine::Armature* gameArmature_ = nullptr;
+    engine::RefPtr<engine::Armature> gameArmature_;
 };

@@ -79,12 +79,12 @@ void BM_BuildScene(benchmark::State& state, SceneRow row) {
         state.SkipWithError("the scene could not be built");
         return;
     }
-    engine::AutoreleasePool::getInstance().clear();
+    engine::AutoreleasePool::getInstance()->clear();
     for (auto _ : state) {
         engine::Scene* scene = GameController::getInstance()->getSceneById(row.type);
         benchmark::DoNotOptimize(scene);
         state.PauseTiming();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::AutoreleasePool::getInstance()->clear();
         state.ResumeTiming();
     }
     if (row.type == GameController::kHomeScene) {

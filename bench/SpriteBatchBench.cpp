@@ -120,7 +120,7 @@ public:
         Director::getInstance()->reset();
         scene_ = nullptr;
         textures_.clear();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::AutoreleasePool::getInstance()->clear();
         rendering_.reset();
     }
 

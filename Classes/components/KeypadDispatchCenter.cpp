@@ -16,13 +16,6 @@ const char* const kTag = "KeypadDispatchCenter";
 constexpr int kKeyboardPriority = 1;
 } // namespace
 
-KeypadDispatchCenter* KeypadDispatchCenter::getInstance() {
-    // Kept for the whole run; never released.
-    static KeypadDispatchCenter* instance = new KeypadDispatchCenter();
-    instance->ensureListening();
-    return instance;
-}
-
 KeypadDispatchCenter::KeypadDispatchCenter() {
     Log::print(LogPriority::Debug, kTag, "%s", "KeypadDispatchCenter");
     listener_ = EventListenerKeyboard::create();
@@ -55,6 +48,7 @@ void KeypadDispatchCenter::addDelegate(Ref* object) {
     if (!Log::check(object != nullptr, "addDelegate with a null object")) {
         return;
     }
+    ensureListening();
     delegates_.emplace_back(object);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Singleton.h"
 
 #include <vector>
 
@@ -10,10 +11,10 @@ class EventListenerKeyboard;
 }
 
 // Offers the back key, on release, to the registered delegates, newest first, until one handles it.
-class KeypadDispatchCenter : public engine::Ref {
-public:
-    static KeypadDispatchCenter* getInstance();
+class KeypadDispatchCenter : public engine::Ref, public engine::Singleton<KeypadDispatchCenter> {
+    friend class engine::Singleton<KeypadDispatchCenter>;
 
+public:
     // Appends the object (retained while listed).
     void addDelegate(engine::Ref* object);
     // Removes every listing of the object.

@@ -138,7 +138,7 @@ Scene* MapScene::scene() {
 }
 
 MapScene::~MapScene() {
-    GameController* controller = GameController::_pGameControllerIns;
+    GameController* controller = GameController::peekInstance();
     if (controller && bar_ && controller->getCurrentUILayer() == bar_) {
         controller->setCurrentUILayer(nullptr);
     }

@@ -92,7 +92,7 @@ Scene* ReceptionScene::scene() {
 }
 
 ReceptionScene::~ReceptionScene() {
-    GameController* controller = GameController::_pGameControllerIns;
+    GameController* controller = GameController::peekInstance();
     if (controller && bar_ && controller->getCurrentUILayer() == bar_) {
         controller->setCurrentUILayer(nullptr);
     }

@@ -22,12 +22,6 @@ constexpr const char* TAG = "Director";
 constexpr float DEFAULT_ANIMATION_INTERVAL = 1.0f / 60.0f;
 } // namespace
 
-Director* Director::getInstance() {
-    // Never destroyed: game statics may release engine objects while the process exits.
-    static Director* director = new Director;
-    return director;
-}
-
 Director::Director()
     : scheduler_(new Scheduler), actionManager_(new ActionManager),
       eventDispatcher_(std::make_unique<EventDispatcher>()), clock_(std::make_unique<ManualClock>()) {
@@ -182,7 +176,7 @@ void Director::mainLoop() {
         setNextScene();
     }
     drawScene();
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     ++totalFrames_;
 }
 
@@ -235,7 +229,7 @@ void Director::reset() {
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     scheduler_->setTimeScale(1.0f);
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     // Clearing the pool may have destroyed nodes that scheduled or ran something on the way out.
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -37,10 +38,10 @@ class Scheduler;
 // gets onEnter then onEnterTransitionDidFinish. A TransitionScene handles its two scenes itself.
 //
 // The director is never destroyed, so engine objects released at process exit are harmless.
-class Director {
-public:
-    static Director* getInstance();
+class Director : public Singleton<Director> {
+    friend class Singleton<Director>;
 
+public:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 

@@ -212,7 +212,7 @@ TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsThoseReferencedElsewhere) {
     // Textures made this frame are still held by the autorelease pool until the frame ends.
     cache()->removeUnusedTextures();
     EXPECT_EQ(cache()->getTextureCount(), 2u);
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     cache()->removeUnusedTextures();
     EXPECT_EQ(cache()->getTextureCount(), 1u);
     EXPECT_EQ(cache()->getTextureForKey(droppedPath), nullptr);
@@ -265,7 +265,7 @@ TEST_F(TextureCacheTest, ATextureOutlivingItsContextNeverDeletesANamesake) {
     old->retain();
     const GLuint oldName = old->getName();
     // A new context replaces the old one, as each test's view does.
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     renderer_.reset();
     view_.reset();
     view_ = EglView::create("second", kFrameWidth, kFrameHeight);

@@ -3,6 +3,7 @@
 #include "Classes/GameApp.h"
 #include "Classes/LoadingLayer.h"
 #include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
+#include "engine/base/WeakRef.h"
 #include "engine/ui/ScrollViewNode.h"
 
 #include <cmath>
@@ -177,10 +178,12 @@ TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSec
     EXPECT_TRUE(GameController::getInstance()->isChangingScene());
     EXPECT_GT(map->getScroller()->getContainer()->getScale(), 1.0f);
 
-    // The cake's scene is not there: the change ends on a new map.
+    // The cake's scene is not there: the change ends on a new map (which may reuse the old one's
+    // address once that is gone).
+    const engine::WeakRef<MapScene> first(map);
     MapScene* next = waitFor<MapScene>();
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next, map);
+    EXPECT_NE(next, first.get());
     EXPECT_EQ(built, 1);
     EXPECT_EQ(offsetOf(next), MapScene::kModels[kCakeRow].returnOffset);
     EXPECT_FALSE(locked());

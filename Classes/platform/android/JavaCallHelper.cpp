@@ -11,22 +11,13 @@ using engine::Log;
 using engine::LogPriority;
 
 JavaVM* JavaCallHelper::stJavaVM = nullptr;
-JavaCallHelper* JavaCallHelper::instance_ = nullptr;
 
 void JavaCallHelper::_JniParams::insertParameter(bool value) {
     parameters.push_back(value ? "1" : "0");
 }
 
-JavaCallHelper* JavaCallHelper::getInstance() {
-    if (!instance_) {
-        instance_ = new JavaCallHelper();
-    }
-    return instance_;
-}
-
 void JavaCallHelper::destroy() {
-    delete instance_;
-    instance_ = nullptr;
+    destroyInstance();
     stJavaVM = nullptr;
 }
 

@@ -36,11 +36,6 @@ std::string freePicturePath(const std::string& folder, const std::string& stamp)
 
 } // namespace
 
-TVKInternalLibManager* TVKInternalLibManager::getInstance() {
-    static TVKInternalLibManager* const instance = new TVKInternalLibManager();
-    return instance;
-}
-
 void TVKInternalLibManager::setNetworkDelegate(TVKNetworkDelegate* delegate) {
     networkDelegate_ = delegate;
 }

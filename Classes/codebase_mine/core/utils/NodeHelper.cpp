@@ -76,12 +76,6 @@ bool NodeHelper::_EventParams::isTouchInSide() const {
     return containsTouch(node, touch);
 }
 
-NodeHelper* NodeHelper::getInstance() {
-    // Lives for the whole run.
-    static NodeHelper* instance = new NodeHelper();
-    return instance;
-}
-
 // --- Node touch events -------------------------------------------------------------------------
 
 void NodeHelper::setNodeEvent(Node* node, bool followFinger, NodeEventCallback callback) {

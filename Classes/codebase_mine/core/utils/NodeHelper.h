@@ -3,6 +3,7 @@
 #include "engine/2d/Action.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
+#include "engine/base/Singleton.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/ui/Widget.h"
@@ -27,7 +28,9 @@ class Touch;
 
 // Process-wide node and touch utilities: touchable nodes, bones and widgets, the screen lock, bone
 // skins, capture, delayed calls, random numbers, dates and string splitting.
-class NodeHelper {
+class NodeHelper : public engine::Singleton<NodeHelper> {
+    friend class engine::Singleton<NodeHelper>;
+
 public:
     // What a node-touch callback receives, by value.
     struct _EventParams {
@@ -66,8 +69,6 @@ public:
     static constexpr float kMarginKeep = -32768.0f;
     // Ends the name list of sequenceAniamtions.
     static constexpr const char* kSequenceEnd = "SequenceEnd";
-
-    static NodeHelper* getInstance();
 
     NodeHelper(const NodeHelper&) = delete;
     NodeHelper& operator=(const NodeHelper&) = delete;
