@@ -66,18 +66,13 @@ GameController::~GameController() = default;
 
 void GameController::resetSceneTable() {
     _sceneControllers = defaultSceneTable();
-    sceneMap_.clear();
-    for (const _Controller& controller : _sceneControllers) {
-        sceneMap_.emplace(controller.name, controller.factory);
-    }
 }
 
 void GameController::setSceneFactory(SceneType type, SceneFactory factory) {
     if (!Log::check(isSceneType(type), "GameController::setSceneFactory: no such scene type")) {
         return;
     }
-    _sceneControllers[type].factory = factory;
-    sceneMap_[_sceneControllers[type].name] = std::move(factory);
+    _sceneControllers[type].factory = std::move(factory);
 }
 
 void GameController::enterScene(SceneType type, ADS_TYPE ads) {
@@ -167,12 +162,12 @@ Scene* GameController::getSceneById(int type) {
         return nullptr;
     }
     const std::string& name = _sceneControllers[type].name;
-    const auto found = sceneMap_.find(name);
-    if (found == sceneMap_.end() || !found->second) {
+    // A copy, so a factory may replace its own row.
+    const SceneFactory factory = _sceneControllers[type].factory;
+    if (!factory) {
         Log::error(kTag, "no factory for " + name);
         return nullptr;
     }
-    SceneFactory factory = found->second;
     Scene* scene = factory();
     if (!scene) {
         Log::error(kTag, name + " gave no scene");

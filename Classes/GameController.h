@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/GameSounds.h"
+#include "Classes/GameZOrders.h"
 #include "Classes/TransitionWithDelegate.h"
 #include "Classes/platform/android/AdsTypes.h"
 #include "engine/base/Ref.h"
@@ -8,7 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 
 namespace engine {
@@ -50,13 +51,11 @@ public:
     };
 
     static constexpr uint32_t kCurtainTag = 0xFADEFAAE;
-    static constexpr int kCurtainZOrder = 65534;
+    static constexpr int kCurtainZOrder = zorder::kTop;
     static constexpr const char* kCurtainFile = "studio/animation/loading/loading_motion.ExportJson";
     static constexpr const char* kCurtainArmature = "loading_motion";
     static constexpr const char* kCurtainCloseSound = "sound/ui/public/close.mp3";
-    static constexpr const char* kCurtainOpenSound = "sound/ui/public/down.mp3";
-
-    // Forgets the instance, so the next getInstance starts a new run (tests).
+    static constexpr const char* kCurtainOpenSound = sounds::kDown;
 
     ~GameController() override;
 
@@ -108,7 +107,6 @@ private:
     engine::Scene* buildNextScene(SceneType type);
 
     std::array<_Controller, kSceneTypeCount> _sceneControllers;
-    std::map<std::string, SceneFactory> sceneMap_;
     SceneType previousSceneType_ = kNone;
     SceneType currentSceneType_ = kNone;
     UILayer* currentUILayer_ = nullptr;

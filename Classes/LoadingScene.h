@@ -43,6 +43,4 @@ private:
     int loadsRequested_ = 0;
     int loadsFinished_ = 0;
     bool textureLoadingStarted_ = false;
-    // Lets a load finishing after the scene is gone do nothing.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -26,8 +26,6 @@ public:
     static constexpr const char* kCheckKey = "timeCheckSchedule";
     static constexpr float kWhiteFadeSeconds = 0.5f;
 
-    // Forgets the instance, so the next getInstance starts a new run (tests).
-
     ~SceneController() override;
 
     // A white fade of 0.5 s into a new loading scene holding the layer.

@@ -51,6 +51,4 @@ private:
     void enterStep();
 
     Delegate delegate_;
-    // Lets a finish function outlive the transition harmlessly.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -10,7 +10,8 @@ namespace engine {
 class EventListenerKeyboard;
 }
 
-// Offers the back key, on release, to the registered delegates, newest first, until one handles it.
+// Offers the back key, on release, to the registered delegates, newest first, until one handles it;
+// while a scene change is under way or the screen is locked the key is ignored.
 class KeypadDispatchCenter : public engine::Ref, public engine::Singleton<KeypadDispatchCenter> {
     friend class engine::Singleton<KeypadDispatchCenter>;
 

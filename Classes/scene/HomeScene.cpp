@@ -2,6 +2,7 @@
 
 #include "Classes/GameController.h"
 #include "Classes/GameData.h"
+#include "Classes/GameSounds.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
@@ -151,7 +152,7 @@ void HomeScene::initPlayButton() {
         if (type != Widget::TouchEventType::ENDED) {
             return;
         }
-        playEffect(kPlaySound);
+        playEffect(sounds::kButtonPlay);
         GameController::getInstance()->enterScene(GameController::kReceptionScene, kAdsInterstitial);
     });
 }
@@ -279,7 +280,7 @@ void HomeScene::playEnterArmature() {
         // Without a curtain the title enters at once.
         uiEnterScene();
     }
-    playEffect(kCurtainSound);
+    playEffect(sounds::kDown);
 }
 
 void HomeScene::uiEnterScene() {
@@ -313,10 +314,10 @@ void HomeScene::onExit() {
 bool HomeScene::onBackKeyDown() {
     GameController::getInstance()->showDialog(kExitQuestion, [](bool yes) {
         if (yes) {
-            playEffect(kYesSound);
+            playEffect(sounds::kButtonPrevious);
             Director::getInstance()->end();
         } else {
-            playEffect(kNoSound);
+            playEffect(sounds::kButtonCommon);
         }
     });
     return true;

@@ -33,11 +33,7 @@ public:
     static constexpr const char* kMusic = "sound/bg/main&map&select&dress&photo1.mp3";
     static constexpr const char* kTitleLine = "sound/model/main/Velvet Garden Fete.mp3";
     static constexpr const char* kJumpSound = "sound/ui/logo/jump.mp3";
-    static constexpr const char* kPlaySound = "sound/ui/public/button_play.mp3";
-    static constexpr const char* kCurtainSound = "sound/ui/public/down.mp3";
     static constexpr const char* kShowSound = "sound/ui/photo/man_show.mp3";
-    static constexpr const char* kYesSound = "sound/ui/public/button_previous.mp3";
-    static constexpr const char* kNoSound = "sound/ui/public/button_common.mp3";
     static constexpr const char* kExitQuestion = "Are you sure you want to exit this game?";
     static constexpr float kLogoInterval = 8.0f;
     static constexpr float kLogoFirstDelay = 10.0f;

@@ -1,10 +1,13 @@
 #include "Classes/scene/MapScene.h"
 
 #include "Classes/GameData.h"
+#include "Classes/GameSounds.h"
+#include "Classes/GameZOrders.h"
 #include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/SceneWithLayer.h"
 #include "Classes/components/UILayer.h"
 #include "Classes/platform/android/Analytics.h"
 #include "Classes/platform/android/AnalyticsScreenNames.h"
@@ -22,7 +25,6 @@
 #include "engine/2d/actions/Sequence.h"
 #include "engine/2d/actions/Spawn.h"
 #include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/TextureCache.h"
@@ -128,22 +130,13 @@ MapScene* MapScene::create() {
 }
 
 Scene* MapScene::scene() {
-    MapScene* layer = create();
-    if (!layer) {
-        return nullptr;
-    }
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return sceneWithLayer(create());
 }
 
 MapScene::~MapScene() {
     GameController* controller = GameController::peekInstance();
     if (controller && bar_ && controller->getCurrentUILayer() == bar_) {
         controller->setCurrentUILayer(nullptr);
-    }
-    for (const _ModelInfo& model : kModels) {
-        ArmatureDataManager::getInstance()->removeArmatureFileInfo(fullArmaturePath(model));
     }
     for (Armature* destination : destinations_) {
         if (destination) {
@@ -194,10 +187,7 @@ void MapScene::setStripOffset() {
         return;
     }
     const GameController::SceneType previous = GameController::getInstance()->getPreviousSceneType();
-    const bool fromOutside = previous == GameController::kHomeScene ||
-                             previous == GameController::kReceptionScene ||
-                             previous == GameController::kMapScene || previous == GameController::kNone;
-    const int32_t row = (!fromOutside && previous >= 0 && previous < GameController::kSceneTypeCount)
+    const int32_t row = previous >= 0 && previous < GameController::kSceneTypeCount
                             ? kReturnRows[static_cast<std::size_t>(previous)]
                             : -1;
     strip->setContentOffset(row >= 0 ? kModels[static_cast<std::size_t>(row)].returnOffset : _vScrollOffset,
@@ -205,11 +195,10 @@ void MapScene::setStripOffset() {
 }
 
 void MapScene::initModels() {
-    ArmatureDataManager* armatures = ArmatureDataManager::getInstance();
     for (std::size_t row = 0; row < kModels.size(); ++row) {
         const _ModelInfo& model = kModels[row];
         const std::string path = fullArmaturePath(model);
-        armatures->addArmatureFileInfo(path);
+        armatureFiles_.add(path);
         Armature* destination = Armature::create(NodeHelper::getInstance()->splitEdges(path, "/", "."));
         destinations_.push_back(destination);
         if (!Log::check(destination != nullptr, "MapScene: no destination " + path)) {
@@ -226,7 +215,7 @@ void MapScene::initModels() {
             addArmatureEvent(destination);
         }
         if (model.scene == GameController::kBathScene) {
-            armatures->addArmatureFileInfo(kHandFile);
+            armatureFiles_.add(kHandFile);
             if (_handHintPending) {
                 _handHintPending = false;
                 handHint_ = Armature::create(kHandArmature);
@@ -234,7 +223,7 @@ void MapScene::initModels() {
                     handHint_->setVisible(false);
                     handHint_->setPosition(20.0f, -40.0f);
                     handHint_->getAnimation()->play(kMovement);
-                    destination->addChild(handHint_, kTopZOrder);
+                    destination->addChild(handHint_, zorder::kTop);
                 }
             }
         }
@@ -242,7 +231,7 @@ void MapScene::initModels() {
 }
 
 void MapScene::initParts() {
-    ArmatureDataManager::getInstance()->addArmatureFileInfo(kCameraFile);
+    armatureFiles_.add(kCameraFile);
     Armature* door = destinations_.size() > kCameraParentRow ? destinations_[kCameraParentRow] : nullptr;
     Armature* camera = Armature::create(kCameraArmature);
     if (!Log::check(camera != nullptr && door != nullptr, "MapScene: no camera part")) {
@@ -250,7 +239,7 @@ void MapScene::initParts() {
     }
     camera->getAnimation()->play(kMovement);
     camera->setPosition(12.81f, 11.55f);
-    door->addChild(camera, kTopZOrder);
+    door->addChild(camera, zorder::kTop);
 }
 
 void MapScene::addArmatureEvent(Armature* armature) {
@@ -263,7 +252,7 @@ void MapScene::addArmatureEvent(Armature* armature) {
     const Rect box = bone->getNodeToArmatureAffineTransform().apply(display->getBoundingBox());
     LayerColor* hit = LayerColor::create(Color4B(255, 0, 0, 0), box.size.width, box.size.height);
     hit->setPosition(box.origin);
-    armature->addChild(hit, kTopZOrder);
+    armature->addChild(hit, zorder::kTop);
 
     auto* listener = EventListenerTouchOneByOne::create();
     // The strip keeps scrolling under the finger.
@@ -292,25 +281,24 @@ void MapScene::addArmatureEvent(Armature* armature) {
 
 void MapScene::modelClick(Ref* sender, Widget::TouchEventType type) {
     auto* armature = dynamic_cast<Armature*>(sender);
-    if (busy_ || type != Widget::TouchEventType::ENDED || !armature) {
+    if (destinationChosen_ || type != Widget::TouchEventType::ENDED || !armature) {
         return;
     }
     const int row = rowOfName(armature->getName());
     if (!Log::check(row >= 0, "MapScene: a tap on no destination")) {
         return;
     }
-    busy_ = true;
     const _ModelInfo& model = kModels[static_cast<std::size_t>(row)];
     if (model.scene == GameController::kReceptionScene) {
         KJAudioUtil::getInstance()->stopAllEffect();
         playEffect(kLeaveLine);
         GameController::getInstance()->showDialog(kLeaveQuestion, [this, row](bool yes) {
             if (yes) {
-                playEffect(kCommonSound);
+                playEffect(sounds::kButtonCommon);
                 _enterScene(row);
             } else {
                 KJAudioUtil::getInstance()->stopAllEffect();
-                playEffect(kPreviousSound);
+                playEffect(sounds::kButtonPrevious);
                 playEffect(kWelcomeBackLine);
             }
         });
@@ -321,7 +309,6 @@ void MapScene::modelClick(Ref* sender, Widget::TouchEventType type) {
         }
         _enterScene(row);
     }
-    busy_ = false;
 }
 
 void MapScene::_enterScene(int row) {
@@ -330,6 +317,7 @@ void MapScene::_enterScene(int row) {
                     "MapScene::_enterScene: no such destination")) {
         return;
     }
+    destinationChosen_ = true;
     NodeHelper::getInstance()->lockScreen();
     _vScrollOffset = scroller_->getScrollView()->getContentOffset();
 
@@ -364,10 +352,10 @@ bool MapScene::onBackKeyDown() {
     playEffect(kLeaveLine);
     GameController::getInstance()->showDialog(kLeaveQuestion, [](bool yes) {
         if (yes) {
-            playEffect(kPreviousSound);
+            playEffect(sounds::kButtonPrevious);
             GameController::getInstance()->enterScene(GameController::kReceptionScene, kAdsRewarded);
         } else {
-            playEffect(kCommonSound);
+            playEffect(sounds::kButtonCommon);
             playEffect(kWelcomeBackLine);
         }
     });
@@ -413,6 +401,6 @@ void MapScene::endFirstVisitPan() {
 }
 
 void MapScene::onExit() {
-    playEffect(kExitSound);
+    playEffect(sounds::kNotificationBlip);
     StudioLayer::onExit();
 }

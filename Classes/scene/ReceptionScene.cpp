@@ -2,6 +2,7 @@
 
 #include "Classes/GameController.h"
 #include "Classes/GameData.h"
+#include "Classes/GameSounds.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/components/UILayer.h"
@@ -17,6 +18,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakRef.h"
 #include "engine/renderer/TextureCache.h"
 
 #include <charconv>
@@ -110,16 +112,18 @@ bool ReceptionScene::init() {
     GameData::getInstance()->clearAllData();
     GameController* controller = GameController::getInstance();
     controller->setCurrentSceneType(GameController::kReceptionScene);
-    std::weak_ptr<int> alive = alive_;
-    controller->setExitAnimateDelegate([this, alive](std::function<void()> continuation) {
-        if (alive.expired()) {
-            if (continuation) {
-                continuation();
+    // The delegate may outlive the scene in GameController.
+    controller->setExitAnimateDelegate(
+        [self = WeakRef<ReceptionScene>(this)](std::function<void()> continuation) {
+            ReceptionScene* scene = self.get();
+            if (scene == nullptr) {
+                if (continuation) {
+                    continuation();
+                }
+                return;
             }
-            return;
-        }
-        beforeExitScene(std::move(continuation));
-    });
+            scene->beforeExitScene(std::move(continuation));
+        });
     setBackground(kBackground);
     initModels();
     initNameCards();
@@ -200,7 +204,7 @@ void ReceptionScene::modelClick(NodeHelper::_EventParams params) {
     tapsEnabled_ = false;
 
     if (index == selected_) {
-        playEffect(kConfirmSound);
+        playEffect(sounds::kButtonPrevious);
         playEffect(kConfirmLine);
         GameController::getInstance()->setCurrentUILayer(nullptr);
         GameData::getInstance()->setModelId(index);
@@ -245,7 +249,7 @@ void ReceptionScene::beforeExitScene(std::function<void()> continuation) {
     } else if (continuation) {
         continuation();
     }
-    playEffect(kExitSound);
+    playEffect(sounds::kNotificationBlip);
 }
 
 bool ReceptionScene::onBackKeyDown() {

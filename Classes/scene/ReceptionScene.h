@@ -45,9 +45,7 @@ public:
     static constexpr const char* kMusic = "sound/bg/main&map&select&dress&photo1.mp3";
     static constexpr const char* kWelcomeLine =
         "sound/model/select/Welcome to the party my beautiful princesses.mp3";
-    static constexpr const char* kConfirmSound = "sound/ui/public/button_previous.mp3";
     static constexpr const char* kConfirmLine = "sound/model/select/Have a wonderful time.mp3";
-    static constexpr const char* kExitSound = "sound/ui/Notification_blip.mp3";
     static constexpr float kVoiceDelay = 0.85f;
     static constexpr float kNameCardFade = 1.0f;
 
@@ -88,6 +86,4 @@ private:
     bool barNotEntered_ = true;
     bool tapsEnabled_ = true;
     bool firstEnter_ = true;
-    // The exit delegate may outlive the scene in GameController; it checks this first.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -14,8 +14,6 @@ class AnimationCache : public Singleton<AnimationCache> {
     friend class Singleton<AnimationCache>;
 
 public:
-    // The process-wide cache; never destroyed, so releases at exit are harmless.
-
     // Keeps the animation under the name, replacing any kept there before.
     void addAnimation(Animation* animation, const std::string& name);
     // Null (quietly) when there is none.

@@ -14,8 +14,6 @@ class SpriteFrameCache : public Singleton<SpriteFrameCache> {
     friend class Singleton<SpriteFrameCache>;
 
 public:
-    // The process-wide cache; never destroyed, so releases at exit are harmless.
-
     // Keeps the frame under the name, replacing (and releasing) any frame there before.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // A frame of the whole picture under the name (the path itself when the name is empty).

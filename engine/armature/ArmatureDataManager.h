@@ -16,8 +16,6 @@ class ArmatureDataManager : public Singleton<ArmatureDataManager> {
     friend class Singleton<ArmatureDataManager>;
 
 public:
-    // The process-wide instance; never destroyed, so late releases at exit are harmless.
-
     ArmatureDataManager() = default;
     ArmatureDataManager(const ArmatureDataManager&) = delete;
     ArmatureDataManager& operator=(const ArmatureDataManager&) = delete;

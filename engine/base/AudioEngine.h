@@ -25,7 +25,6 @@ public:
     static constexpr std::uint32_t kNoEffect = 0;
     static constexpr std::uint32_t kMutedEffect = 0xFFFFFFFFu;
 
-    // The process-wide engine, recording by default; never destroyed, so late users at exit are safe.
     // The id after the given one, skipping the two reserved values.
     static std::uint32_t nextEffectId(std::uint32_t previous);
 

@@ -17,8 +17,6 @@ class FileUtils : public Singleton<FileUtils> {
     friend class Singleton<FileUtils>;
 
 public:
-    // The process-wide instance; it is never destroyed, so late users at exit are safe.
-
     // The name's extension in lower case with its dot (".jpg"), or "" when it has none.
     static std::string getFileExtension(const std::string& path);
 

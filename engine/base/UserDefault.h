@@ -17,12 +17,10 @@ class UserDefault : public Singleton<UserDefault> {
     friend class Singleton<UserDefault>;
 
 public:
-    // The process-wide store, kept under the writable path until setFilePath says otherwise. It is
-    // never destroyed, so late users at exit are safe.
-
     // A store reading the given file now.
     explicit UserDefault(std::string filePath);
-    // The shared store's: "UserDefault.kv" under the writable path as it is now.
+    // The shared store (getInstance): "UserDefault.kv" under the writable path as it is now, until
+    // setFilePath says otherwise.
     UserDefault();
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;

@@ -17,8 +17,6 @@ class GLProgramCache : public Singleton<GLProgramCache> {
     friend class Singleton<GLProgramCache>;
 
 public:
-    // The process-wide cache; never destroyed, so releases at exit are harmless.
-
     // The program, or null when there is none under the name.
     GLProgram* getGLProgram(const std::string& name);
     // Retains the program under the name, replacing (and releasing) any program there before.

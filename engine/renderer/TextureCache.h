@@ -26,8 +26,6 @@ class TextureCache : public Singleton<TextureCache> {
 public:
     using Callback = std::function<void(Texture2D*)>;
 
-    // The process-wide cache; never destroyed, so releases at exit are harmless.
-
     // The cached texture for the picture, or a new one loaded now. Null when the file cannot be
     // found or decoded (one log line naming it).
     Texture2D* addImage(const std::string& path);

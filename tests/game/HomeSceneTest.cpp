@@ -1,6 +1,7 @@
 #include "SceneStage.h"
 
 #include "Classes/GameApp.h"
+#include "Classes/GameSounds.h"
 #include "Classes/platform/android/TVKMoreGameButton.h"
 #include "engine/ui/Button.h"
 
@@ -42,7 +43,7 @@ TEST_F(HomeSceneTest, LaunchOpensTheCurtainSpinsThePlayButtonInAndSpeaksTheTitle
     HomeScene* home = launchHome();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(GameController::getInstance()->getCurrentSceneType(), GameController::kHomeScene);
-    EXPECT_TRUE(contains(effectsPlayed(), HomeScene::kCurtainSound));
+    EXPECT_TRUE(contains(effectsPlayed(), sounds::kDown));
     EXPECT_EQ(bannerCalls("remove"), 1u);
     ASSERT_NE(home->getCurtain(), nullptr);
     EXPECT_EQ(home->getPlayButton()->getScale(), 0.0f);
@@ -74,7 +75,7 @@ TEST_F(HomeSceneTest, ALaterHomeSceneOpensItsCurtainButRepeatsNeitherTitleLineNo
     ASSERT_NE(second, nullptr);
     seconds(2.0);
     const std::vector<std::string> sounds = soundsSince(mark);
-    EXPECT_TRUE(contains(sounds, HomeScene::kCurtainSound));
+    EXPECT_TRUE(contains(sounds, sounds::kDown));
     EXPECT_EQ(second->getCurtain(), nullptr);
     EXPECT_FALSE(contains(sounds, HomeScene::kTitleLine));
     EXPECT_EQ(java->callsTo("NewsBlast", "doNewsBlast_always").size(), 1u);
@@ -140,14 +141,14 @@ TEST_F(HomeSceneTest, ThePlayButtonWorksOnlyOnceTheTitleHasEntered) {
     HomeScene* home = launchHome();
     const engine::Vec2 play(320.0f, 350.0f);
     tap(play);
-    EXPECT_FALSE(contains(effectsPlayed(), HomeScene::kPlaySound));
+    EXPECT_FALSE(contains(effectsPlayed(), sounds::kButtonPlay));
     EXPECT_FALSE(GameController::getInstance()->isChangingScene());
 
     seconds(1.3);
     ASSERT_NE(runningLayer<HomeScene>(), nullptr);
     const std::size_t shownBefore = bannerCalls("show");
     tap(centreOf(home->getPlayButton()));
-    EXPECT_TRUE(contains(effectsPlayed(), HomeScene::kPlaySound));
+    EXPECT_TRUE(contains(effectsPlayed(), sounds::kButtonPlay));
     EXPECT_TRUE(GameController::getInstance()->isChangingScene());
     frames(1);
     EXPECT_GT(bannerCalls("show"), shownBefore) << "leaving the home scene shows the banner again";
@@ -189,8 +190,8 @@ TEST_F(HomeSceneTest, TheBackKeyAsksBeforeEndingTheApp) {
     answer("btn_no");
     EXPECT_EQ(PopDialog::getCurrent(), nullptr);
     std::vector<std::string> sounds = soundsSince(mark);
-    EXPECT_TRUE(contains(sounds, HomeScene::kNoSound));
-    EXPECT_FALSE(contains(sounds, HomeScene::kYesSound));
+    EXPECT_TRUE(contains(sounds, sounds::kButtonCommon));
+    EXPECT_FALSE(contains(sounds, sounds::kButtonPrevious));
     EXPECT_EQ(ends, 0);
     EXPECT_NE(runningLayer<HomeScene>(), nullptr);
 
@@ -198,8 +199,8 @@ TEST_F(HomeSceneTest, TheBackKeyAsksBeforeEndingTheApp) {
     backKey();
     answer("btn_yes");
     sounds = soundsSince(mark);
-    EXPECT_TRUE(contains(sounds, HomeScene::kYesSound));
-    EXPECT_FALSE(contains(sounds, HomeScene::kNoSound));
+    EXPECT_TRUE(contains(sounds, sounds::kButtonPrevious));
+    EXPECT_FALSE(contains(sounds, sounds::kButtonCommon));
     EXPECT_EQ(ends, 1);
 }
 

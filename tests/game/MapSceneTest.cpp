@@ -1,6 +1,7 @@
 #include "SceneStage.h"
 
 #include "Classes/GameApp.h"
+#include "Classes/GameSounds.h"
 #include "Classes/LoadingLayer.h"
 #include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
 #include "engine/base/WeakRef.h"
@@ -189,6 +190,55 @@ TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSec
     EXPECT_FALSE(locked());
 }
 
+// Two fingers on two destinations: the first lifted picks its destination, the second is ignored
+// (no second line, no second zoom).
+TEST_F(MapSceneTest, OnceADestinationIsChosenFurtherTapsAreIgnored) {
+    MapScene* map = enterMapShowing(kCakeRow);
+    const Vec2 cake = spotOf(map, kCakeRow);
+    const Vec2 bath = spotOf(map, kBathRow);
+    ASSERT_TRUE(cake.x > 0.0f && cake.x < 640.0f && bath.x > 0.0f && bath.x < 640.0f);
+    const std::size_t mark = soundMark();
+    engine::EventDispatcher* input = director->getEventDispatcher();
+    input->queueTouch(engine::TouchPhase::Began, 0, cake);
+    input->queueTouch(engine::TouchPhase::Began, 1, bath);
+    frames(1);
+    input->queueTouch(engine::TouchPhase::Ended, 0, cake);
+    frames(1);
+    ASSERT_TRUE(locked());
+    const Vec2 zoomingFrom = map->getScroller()->getContainer()->getPosition();
+    input->queueTouch(engine::TouchPhase::Ended, 1, bath);
+    frames(1);
+
+    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{voiceOf(kCakeRow)});
+    EXPECT_EQ(map->getScroller()->getContainer()->getNumberOfRunningActions(), 1u);
+    seconds(0.75);
+    EXPECT_TRUE(GameController::getInstance()->isChangingScene());
+    EXPECT_NE(map->getScroller()->getContainer()->getPosition(), zoomingFrom);
+    EXPECT_EQ(MapScene::_vScrollOffset, MapScene::kModels[kCakeRow].returnOffset);
+}
+
+// While the screen is locked (the first-visit pan, a chosen destination, a scene change) the back
+// key opens no question.
+TEST_F(MapSceneTest, TheBackKeyIsIgnoredWhileTheScreenIsLockedOrTheSceneChanges) {
+    enterMapFrom(GameController::kReceptionScene);
+    frames(1);
+    ASSERT_TRUE(locked()) << "the first visit's pan";
+    std::size_t mark = soundMark();
+    backKey();
+    EXPECT_EQ(PopDialog::getCurrent(), nullptr);
+    EXPECT_FALSE(contains(soundsSince(mark), MapScene::kLeaveLine));
+
+    director->reset();
+    MapScene* map = enterMapShowing(kCakeRow);
+    tap(spotOf(map, kCakeRow));
+    seconds(0.75);
+    ASSERT_TRUE(GameController::getInstance()->isChangingScene());
+    mark = soundMark();
+    backKey();
+    EXPECT_EQ(PopDialog::getCurrent(), nullptr);
+    EXPECT_FALSE(contains(soundsSince(mark), MapScene::kLeaveLine));
+}
+
 TEST_F(MapSceneTest, TheZoomMovesUpOrDownOnlyForHighDestinationsOtherThanBathSpaAndDoor) {
     const std::vector<std::pair<int, bool>> rows = {
         {kMakeUpRow, true}, {kCakeRow, false}, {kBathRow, false}, {kDoorRow, false}, {5, false}, {4, true},
@@ -232,14 +282,14 @@ TEST_F(MapSceneTest, TheExitAsksFirstAndNoKeepsTheMapUsable) {
     std::size_t mark = soundMark();
     answer("btn_no");
     EXPECT_EQ(soundsSince(mark),
-              (std::vector<std::string>{MapScene::kPreviousSound, MapScene::kWelcomeBackLine}));
+              (std::vector<std::string>{sounds::kButtonPrevious, MapScene::kWelcomeBackLine}));
     EXPECT_EQ(stops(), 2u) << "and again before the answer's sounds";
     EXPECT_FALSE(GameController::getInstance()->isChangingScene());
 
     tap(spotOf(map, kExitRow));
     mark = soundMark();
     answer("btn_yes");
-    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{MapScene::kCommonSound});
+    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{sounds::kButtonCommon});
     EXPECT_TRUE(locked());
     seconds(0.75);
     EXPECT_TRUE(GameController::getInstance()->isChangingScene());
@@ -258,12 +308,12 @@ TEST_F(MapSceneTest, TheBackKeyAsksWithTheSoundsTheOtherWayRound) {
     mark = soundMark();
     answer("btn_no");
     EXPECT_EQ(soundsSince(mark),
-              (std::vector<std::string>{MapScene::kCommonSound, MapScene::kWelcomeBackLine}));
+              (std::vector<std::string>{sounds::kButtonCommon, MapScene::kWelcomeBackLine}));
 
     backKey();
     mark = soundMark();
     answer("btn_yes");
-    EXPECT_TRUE(contains(soundsSince(mark), MapScene::kPreviousSound));
+    EXPECT_TRUE(contains(soundsSince(mark), sounds::kButtonPrevious));
     EXPECT_TRUE(GameController::getInstance()->isChangingScene()) << "at once, without zoom";
     EXPECT_EQ(map->getScroller()->getContainer()->getScale(), 1.0f);
     EXPECT_NE(waitFor<ReceptionScene>(), nullptr);

@@ -1,3 +1,4 @@
+#include "Classes/GameSounds.h"
 #include "SceneStage.h"
 
 #include "engine/2d/Sprite.h"
@@ -90,9 +91,9 @@ TEST_F(ReceptionSceneTest, ASecondTapConfirmsTheGuestAndOpensTheMapWithoutAnInte
     const std::size_t mark = soundMark();
     tap(guestSpot(reception, 1));
     const std::vector<std::string> sounds = soundsSince(mark);
-    EXPECT_TRUE(contains(sounds, ReceptionScene::kConfirmSound));
+    EXPECT_TRUE(contains(sounds, sounds::kButtonPrevious));
     EXPECT_TRUE(contains(sounds, ReceptionScene::kConfirmLine));
-    EXPECT_TRUE(contains(sounds, ReceptionScene::kExitSound)) << "the exit animation's blip";
+    EXPECT_TRUE(contains(sounds, sounds::kNotificationBlip)) << "the exit animation's blip";
     EXPECT_EQ(GameData::getInstance()->getModelId(), 1);
     EXPECT_TRUE(GameController::getInstance()->isChangingScene());
     EXPECT_FALSE(reception->areTapsEnabled());
@@ -109,7 +110,7 @@ TEST_F(ReceptionSceneTest, TheBackKeyGoesHomeWithTheBarsExitAndNoQuestion) {
     backKey();
     EXPECT_EQ(PopDialog::getCurrent(), nullptr);
     EXPECT_TRUE(GameController::getInstance()->isChangingScene());
-    EXPECT_TRUE(contains(soundsSince(mark), ReceptionScene::kExitSound));
+    EXPECT_TRUE(contains(soundsSince(mark), sounds::kNotificationBlip));
     EXPECT_NE(runningLayer<ReceptionScene>(), nullptr) << "the bar slides out first";
     ASSERT_NE(waitFor<HomeScene>(), nullptr);
 }

@@ -20,8 +20,6 @@ public:
     static constexpr float kScanInterval = 0.2f;
     static constexpr const char* kScheduleKey = "BannerVisibiltyService";
 
-    // Forgets the instance and its schedule, so the next getInstance starts a new run (tests).
-
     BannerVisibiltyService(const BannerVisibiltyService&) = delete;
     BannerVisibiltyService& operator=(const BannerVisibiltyService&) = delete;
 

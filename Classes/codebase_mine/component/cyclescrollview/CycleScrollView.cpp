@@ -6,6 +6,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakRef.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/ScrollViewNode.h"
 
@@ -85,15 +86,17 @@ void CycleScrollView::loadPictures() {
     const float screenful = isHorizontal() ? viewSize_.width : viewSize_.height;
     for (const std::string& path : images_) {
         if (asyncLoad_ && placed >= screenful) {
-            std::weak_ptr<int> alive = alive_;
-            TextureCache::getInstance()->addImageAsync(path, [this, alive](Texture2D* texture) {
-                if (alive.expired() || texture == nullptr) {
-                    return;
-                }
-                if (Sprite* picture = Sprite::createWithTexture(texture)) {
-                    addContainerBgChild(picture);
-                }
-            });
+            // A late load never reaches a destroyed view.
+            TextureCache::getInstance()->addImageAsync(
+                path, [self = WeakRef<CycleScrollView>(this)](Texture2D* texture) {
+                    CycleScrollView* view = self.get();
+                    if (view == nullptr || texture == nullptr) {
+                        return;
+                    }
+                    if (Sprite* picture = Sprite::createWithTexture(texture)) {
+                        view->addContainerBgChild(picture);
+                    }
+                });
             continue;
         }
         Sprite* picture = Sprite::create(path);

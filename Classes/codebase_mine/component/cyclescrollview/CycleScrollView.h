@@ -71,6 +71,4 @@ private:
     engine::ScrollDirection direction_ = engine::ScrollDirection::HORIZONTAL;
     engine::Sprite* leftExtra_ = nullptr;
     engine::Sprite* rightExtra_ = nullptr;
-    // Pictures still loading hold a weak copy, so a late load never reaches a destroyed view.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

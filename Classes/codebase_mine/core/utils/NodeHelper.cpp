@@ -1,5 +1,6 @@
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 
+#include "Classes/GameZOrders.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/EventListenerTouchOneByOne.h"
@@ -37,7 +38,7 @@ namespace {
 const char* const kTag = "NodeHelper";
 const char* const kMinAboveMax = "最小值大于最大值错误";
 const Color4B kDebugColor{255, 255, 0, 160};
-constexpr int kDebugZOrder = 65534;
+constexpr int kDebugZOrder = zorder::kTop;
 
 Vec2 locationInParent(const Node* node, const Vec2& worldPoint) {
     const Node* parent = node->getParent();
@@ -225,6 +226,11 @@ void NodeHelper::unlockScreen() {
     if (Node* lock = scene->getChildByTag(kScreenLockTag)) {
         scene->removeChild(lock, true);
     }
+}
+
+bool NodeHelper::isScreenLocked() const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    return scene != nullptr && scene->getChildByTag(kScreenLockTag) != nullptr;
 }
 
 void NodeHelper::keepOwnColourAndOpacity(Node* node) {

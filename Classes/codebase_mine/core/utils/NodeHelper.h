@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/GameZOrders.h"
 #include "engine/2d/Action.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
@@ -64,7 +65,7 @@ public:
     using WidgetTouchCallback = engine::Widget::TouchCallback;
 
     static constexpr uint32_t kScreenLockTag = 0x8801;
-    static constexpr int kScreenLockZOrder = 65534;
+    static constexpr int kScreenLockZOrder = zorder::kTop;
     // A margin value that leaves the margin as it is.
     static constexpr float kMarginKeep = -32768.0f;
     // Ends the name list of sequenceAniamtions.
@@ -103,6 +104,8 @@ public:
     // --- Screen lock -------------------------------------------------------------------------
     void lockScreen();
     void unlockScreen();
+    // True while the running scene carries the lock layer.
+    bool isScreenLocked() const;
     // Anchor (0.5, 0.5) honoured for positioning, position = rect origin, size = rect size.
     engine::LayerColor* createLayerColor(const engine::Rect& rect, const engine::Color4B& color);
     // Stops a node passing its colour and opacity down, for clear colour layers that only hold
