@@ -6,6 +6,7 @@
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/SceneWithLayer.h"
 #include "Classes/platform/android/AdsManager.h"
 #include "Classes/platform/android/Analytics.h"
 #include "Classes/platform/android/AnalyticsScreenNames.h"
@@ -24,7 +25,6 @@
 #include "engine/2d/actions/Sequence.h"
 #include "engine/2d/actions/Spawn.h"
 #include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
@@ -65,23 +65,10 @@ HomeScene* HomeScene::create() {
 }
 
 Scene* HomeScene::scene() {
-    HomeScene* layer = create();
-    if (!layer) {
-        return nullptr;
-    }
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return sceneWithLayer(create());
 }
 
-HomeScene::~HomeScene() {
-    ArmatureDataManager* armatures = ArmatureDataManager::getInstance();
-    armatures->removeArmatureFileInfo(kCurtainFile);
-    armatures->removeArmatureFileInfo(kLogoFile);
-    for (const Character& character : kCharacters) {
-        armatures->removeArmatureFileInfo(character.file);
-    }
-}
+HomeScene::~HomeScene() = default;
 
 bool HomeScene::init() {
     if (!initWithFile(kLayoutFile)) {
@@ -104,7 +91,7 @@ bool HomeScene::init() {
 }
 
 void HomeScene::initLogo() {
-    ArmatureDataManager::getInstance()->addArmatureFileInfo(kLogoFile);
+    armatureFiles_.add(kLogoFile);
     logo_ = Armature::create(kLogoArmature);
     if (!Log::check(logo_ != nullptr, "HomeScene: no logo armature")) {
         return;
@@ -119,9 +106,8 @@ void HomeScene::initLogo() {
 }
 
 void HomeScene::initCharacters() {
-    ArmatureDataManager* armatures = ArmatureDataManager::getInstance();
     for (const Character& character : kCharacters) {
-        armatures->addArmatureFileInfo(character.file);
+        armatureFiles_.add(character.file);
         Armature* armature = Armature::create(character.armature);
         if (!Log::check(armature != nullptr, std::string("HomeScene: no character ") + character.armature)) {
             continue;
@@ -158,7 +144,7 @@ void HomeScene::initPlayButton() {
 }
 
 void HomeScene::initCurtain() {
-    ArmatureDataManager::getInstance()->addArmatureFileInfo(kCurtainFile);
+    armatureFiles_.add(kCurtainFile);
     curtain_ = Armature::create(kCurtainArmature);
     if (!Log::check(curtain_ != nullptr, "HomeScene: no curtain armature")) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/components/ArmatureFiles.h"
 #include "Classes/components/StudioLayer.h"
 #include "engine/armature/MovementEventType.h"
 #include "engine/base/Create.h"
@@ -101,4 +102,5 @@ private:
     engine::Armature* logo_ = nullptr;
     engine::Button* playButton_ = nullptr;
     std::vector<engine::Armature*> characters_;
+    ArmatureFiles armatureFiles_;
 };

@@ -5,6 +5,7 @@
 #include "Classes/GameSounds.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
+#include "Classes/components/SceneWithLayer.h"
 #include "Classes/components/UILayer.h"
 #include "Classes/platform/android/Analytics.h"
 #include "Classes/platform/android/AnalyticsScreenNames.h"
@@ -15,7 +16,6 @@
 #include "engine/2d/actions/FadeIn.h"
 #include "engine/2d/actions/Sequence.h"
 #include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/WeakRef.h"
@@ -84,22 +84,13 @@ ReceptionScene* ReceptionScene::create() {
 }
 
 Scene* ReceptionScene::scene() {
-    ReceptionScene* layer = create();
-    if (!layer) {
-        return nullptr;
-    }
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return sceneWithLayer(create());
 }
 
 ReceptionScene::~ReceptionScene() {
     GameController* controller = GameController::peekInstance();
     if (controller && bar_ && controller->getCurrentUILayer() == bar_) {
         controller->setCurrentUILayer(nullptr);
-    }
-    for (const _ReceptionModelInfo& model : kModels) {
-        ArmatureDataManager::getInstance()->removeArmatureFileInfo(model.armatureFile);
     }
     removeAllChildren();
     TextureCache::getInstance()->removeUnusedTextures();
@@ -139,7 +130,7 @@ bool ReceptionScene::init() {
 void ReceptionScene::initModels() {
     for (std::size_t index = 0; index < kModels.size(); ++index) {
         const _ReceptionModelInfo& model = kModels[index];
-        ArmatureDataManager::getInstance()->addArmatureFileInfo(model.armatureFile);
+        armatureFiles_.add(model.armatureFile);
         Armature* guest = Armature::create(armatureName(model.armatureFile));
         guests_.push_back(guest);
         if (!Log::check(guest != nullptr, std::string("ReceptionScene: no guest ") + model.armatureFile)) {

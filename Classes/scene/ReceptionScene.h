@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/ArmatureFiles.h"
 #include "Classes/components/StudioLayer.h"
 #include "engine/base/Create.h"
 #include "engine/base/Vec2.h"
@@ -86,4 +87,5 @@ private:
     bool barNotEntered_ = true;
     bool tapsEnabled_ = true;
     bool firstEnter_ = true;
+    ArmatureFiles armatureFiles_;
 };

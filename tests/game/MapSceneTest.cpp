@@ -4,6 +4,7 @@
 #include "Classes/GameSounds.h"
 #include "Classes/LoadingLayer.h"
 #include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/WeakRef.h"
 #include "engine/ui/ScrollViewNode.h"
 
@@ -188,6 +189,27 @@ TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSec
     EXPECT_EQ(built, 1);
     EXPECT_EQ(offsetOf(next), MapScene::kModels[kCakeRow].returnOffset);
     EXPECT_FALSE(locked());
+}
+
+// The map takes every armature file it added with it, the hand and the camera included, and
+// leaves the files others added (the dressed model's) alone.
+TEST_F(MapSceneTest, TheMapsArmatureFilesGoWithIt) {
+    auto* cache = engine::ArmatureDataManager::getInstance();
+    cache->addArmatureFileInfo(GameController::kCurtainFile);
+    enterMapFrom(GameController::kReceptionScene);
+    std::vector<std::string> files = {MapScene::kHandFile, MapScene::kCameraFile};
+    for (const MapScene::_ModelInfo& model : MapScene::kModels) {
+        files.push_back(std::string(MapScene::kArmatureFolder) + model.armatureFile);
+    }
+    for (const std::string& file : files) {
+        EXPECT_TRUE(cache->isArmatureFileCached(file)) << file;
+    }
+    director->reset();
+    frames(1);
+    for (const std::string& file : files) {
+        EXPECT_FALSE(cache->isArmatureFileCached(file)) << file;
+    }
+    EXPECT_TRUE(cache->isArmatureFileCached(GameController::kCurtainFile));
 }
 
 // Two fingers on two destinations: the first lifted picks its destination, the second is ignored
