@@ -39,8 +39,8 @@ public:
 
     // accpetData(target, method, parameters) on the helper object.
     _JniReturn invoke(const _JniParams& params);
-    // The static method params.method of the class params.target (the helper's own class when the
-    // target is empty), taking and answering a String[].
+    // The static method params.method of the class params.target, taking and answering a String[];
+    // an empty target names no class, so the method is not found.
     _JniReturn invokeStatic(const _JniParams& params);
 
     // An answer the Java side sends on its own.
