@@ -192,7 +192,7 @@ protected:
         }
         writePicture("bg/map/1.png", 64, 16, grey);
         writePicture("bg/map/5.png", 64, 16, grey);
-        writePicture("moregames/button.png", 103, 142, grey);
+        writePicture("moregames/button.png", 206, 284, grey);
         writePicture("moregames/icon/1.png", 160, 160, grey);
         writePicture(TVKMoreGameButton::kMaskPicture, 160, 160, grey);
 
