@@ -18,6 +18,7 @@
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace engine;
@@ -189,7 +190,7 @@ void GameController::transitionCallback(Scene* scene, TransitionWithDelegate::Tr
             return;
         }
         NodeHelper::getInstance()->setBonesBlendFuncAlpha(curtain);
-        KJVisibleRect::setPositionAdapted(curtain, 320, 480, kBorderDesign, kBorderDesign);
+        placeCurtain(curtain);
         curtain->getAnimation()->play(kCurtainClosedMovement);
         scene->addChild(curtain, kCurtainZOrder, kCurtainTag);
         KJAudioUtil::getInstance()->playEffect(kCurtainCloseSound, false);
@@ -214,6 +215,19 @@ void GameController::transitionCallback(Scene* scene, TransitionWithDelegate::Tr
             });
         curtain->getAnimation()->play(kCurtainOutMovement);
         KJAudioUtil::getInstance()->playEffect(kCurtainOpenSound, false);
+    }
+}
+
+void GameController::placeCurtain(Node* curtain) {
+    if (!Log::check(curtain != nullptr, "GameController::placeCurtain without a curtain")) {
+        return;
+    }
+    KJVisibleRect::setPositionAdapted(curtain, 320, 480, kBorderDesign, kBorderDesign);
+    const Size design = KJVisibleRect::getDesignSize();
+    const Size visible = KJVisibleRect::getRealDesignSize();
+    if (design.width > 0.0f && design.height > 0.0f) {
+        curtain->setScale(std::max(1.0f, visible.width / design.width),
+                          std::max(1.0f, visible.height / design.height));
     }
 }
 

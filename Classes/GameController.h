@@ -13,8 +13,9 @@
 #include <string>
 
 namespace engine {
+class Node;
 class Scene;
-}
+} // namespace engine
 
 class UILayer;
 
@@ -56,6 +57,10 @@ public:
     static constexpr const char* kCurtainArmature = "loading_motion";
     static constexpr const char* kCurtainCloseSound = "sound/ui/public/close.mp3";
     static constexpr const char* kCurtainOpenSound = sounds::kDown;
+
+    // Puts a curtain armature at the design centre, stretched so that its 640 x 960 box covers the
+    // whole visible screen on any aspect.
+    static void placeCurtain(engine::Node* curtain);
 
     ~GameController() override;
 

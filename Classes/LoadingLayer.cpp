@@ -1,6 +1,5 @@
 #include "Classes/LoadingLayer.h"
 
-#include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -25,7 +24,7 @@ bool LoadingLayer::initWithType(GameController::SceneType) {
     }
     armature->setTag(GameController::kCurtainTag);
     NodeHelper::getInstance()->setBonesBlendFuncAlpha(armature);
-    KJVisibleRect::setPositionAdapted(armature, 320, 480, kBorderDesign, kBorderDesign);
+    GameController::placeCurtain(armature);
     addChild(armature, 0);
     armature_ = armature;
     return true;

@@ -149,7 +149,7 @@ void HomeScene::initCurtain() {
     if (!Log::check(curtain_ != nullptr, "HomeScene: no curtain armature")) {
         return;
     }
-    KJVisibleRect::setPositionAdapted(curtain_, 320.0f, 480.0f, kBorderDesign, kBorderDesign);
+    GameController::placeCurtain(curtain_);
     // Added after the logo and the play button, so it covers them.
     addToUILayer(curtain_, 0);
 }
