@@ -8,6 +8,7 @@
 #include "engine/base/WeakRef.h"
 #include "engine/ui/ScrollViewNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace scenetest {
@@ -39,6 +40,8 @@ protected:
         return enterMapFrom(GameController::kReceptionScene);
     }
     static Vec2 offsetOf(MapScene* map) { return map->getScroller()->getScrollView()->getContentOffset(); }
+    // The strip's offset when its right end meets the right edge of the screen.
+    static Vec2 rightEnd() { return Vec2(KJVisibleRect::getRealDesignSize().width - 3072.0f, 0.0f); }
     // The middle of a destination's event picture, in world points.
     static Vec2 spotOf(MapScene* map, int row) {
         Armature* destination = map->getDestinations()[static_cast<std::size_t>(row)];
@@ -62,14 +65,14 @@ protected:
     }
 };
 
-TEST_F(MapSceneTest, TheFirstMapOfARunPansLockedForSevenSecondsThenPointsAtTheBath) {
+TEST_P(MapSceneTest, TheFirstMapOfARunPansLockedForSevenSecondsThenPointsAtTheBath) {
     MapScene* map = enterMapFrom(GameController::kReceptionScene);
     const double start = now();
     const auto until = [&](double onStage) { seconds(onStage - (now() - start)); };
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(GameController::getInstance()->getCurrentSceneType(), GameController::kMapScene);
     EXPECT_EQ(GameController::getInstance()->getCurrentUILayer(), map->getBar());
-    EXPECT_EQ(offsetOf(map), Vec2(640.0f - 3072.0f, 0.0f)) << "the right end of the strip";
+    EXPECT_EQ(offsetOf(map), rightEnd()) << "the right end of the strip";
     EXPECT_EQ(levels(), std::vector<std::string>{"dorel2.0_map"});
     ASSERT_NE(map->getHandHint(), nullptr);
     EXPECT_EQ(map->getHandHint()->getParent(), map->getDestinations()[kBathRow]);
@@ -98,10 +101,10 @@ TEST_F(MapSceneTest, TheFirstMapOfARunPansLockedForSevenSecondsThenPointsAtTheBa
     EXPECT_TRUE(map->getHandHint()->isVisible());
     EXPECT_EQ(offsetOf(map), Vec2::ZERO) << "the left end of the strip";
     EXPECT_FALSE(MapScene::_isFirst);
-    EXPECT_EQ(MapScene::_vScrollOffset, Vec2(640.0f - 3072.0f, 0.0f));
+    EXPECT_EQ(MapScene::_vScrollOffset, rightEnd());
 }
 
-TEST_F(MapSceneTest, ALaterGameInTheSameRunHasNoPanNoGuideAndNoHand) {
+TEST_P(MapSceneTest, ALaterGameInTheSameRunHasNoPanNoGuideAndNoHand) {
     MapScene::_isFirst = false;
     MapScene::_handHintPending = false;
     MapScene::_vScrollOffset = Vec2(-486.63f, 0.0f);
@@ -113,7 +116,7 @@ TEST_F(MapSceneTest, ALaterGameInTheSameRunHasNoPanNoGuideAndNoHand) {
     EXPECT_EQ(map->getHandHint(), nullptr);
 }
 
-TEST_F(MapSceneTest, TheStripShowsTheDestinationOfTheSceneThePlayerCameFrom) {
+TEST_P(MapSceneTest, TheStripShowsTheDestinationOfTheSceneThePlayerCameFrom) {
     const Vec2 saved(-1234.0f, 0.0f);
     const std::vector<std::pair<GameController::SceneType, Vec2>> returns = {
         {GameController::kHomeScene, saved},
@@ -135,11 +138,13 @@ TEST_F(MapSceneTest, TheStripShowsTheDestinationOfTheSceneThePlayerCameFrom) {
         GameController::getInstance()->setPreviousSceneType(previous);
         engine::RefPtr<MapScene> map(MapScene::create());
         ASSERT_NE(map.get(), nullptr);
-        EXPECT_EQ(offsetOf(map.get()), offset) << "after scene type " << previous;
+        // A wide screen shows more of the strip, which never scrolls past its right end.
+        EXPECT_EQ(offsetOf(map.get()), Vec2(std::max(offset.x, rightEnd().x), 0.0f))
+            << "after scene type " << previous;
     }
 }
 
-TEST_F(MapSceneTest, OnlyAFingerThatNeverStepsMoreThanFivePointsSidewaysOpensADestination) {
+TEST_P(MapSceneTest, OnlyAFingerThatNeverStepsMoreThanFivePointsSidewaysOpensADestination) {
     struct Case {
         const char* name;
         std::vector<Vec2> steps;
@@ -163,7 +168,7 @@ TEST_F(MapSceneTest, OnlyAFingerThatNeverStepsMoreThanFivePointsSidewaysOpensADe
     }
 }
 
-TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSeconds) {
+TEST_P(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSeconds) {
     int built = 0;
     GameController::getInstance()->setSceneFactory(GameController::kCakeScene, [&built]() -> engine::Scene* {
         ++built;
@@ -193,7 +198,7 @@ TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSec
 
 // The map takes every armature file it added with it, the hand and the camera included, and
 // leaves the files others added (the dressed model's) alone.
-TEST_F(MapSceneTest, TheMapsArmatureFilesGoWithIt) {
+TEST_P(MapSceneTest, TheMapsArmatureFilesGoWithIt) {
     auto* cache = engine::ArmatureDataManager::getInstance();
     cache->addArmatureFileInfo(GameController::kCurtainFile);
     enterMapFrom(GameController::kReceptionScene);
@@ -214,7 +219,7 @@ TEST_F(MapSceneTest, TheMapsArmatureFilesGoWithIt) {
 
 // Two fingers on two destinations: the first lifted picks its destination, the second is ignored
 // (no second line, no second zoom).
-TEST_F(MapSceneTest, OnceADestinationIsChosenFurtherTapsAreIgnored) {
+TEST_P(MapSceneTest, OnceADestinationIsChosenFurtherTapsAreIgnored) {
     MapScene* map = enterMapShowing(kCakeRow);
     const Vec2 cake = spotOf(map, kCakeRow);
     const Vec2 bath = spotOf(map, kBathRow);
@@ -241,7 +246,7 @@ TEST_F(MapSceneTest, OnceADestinationIsChosenFurtherTapsAreIgnored) {
 
 // While the screen is locked (the first-visit pan, a chosen destination, a scene change) the back
 // key opens no question.
-TEST_F(MapSceneTest, TheBackKeyIsIgnoredWhileTheScreenIsLockedOrTheSceneChanges) {
+TEST_P(MapSceneTest, TheBackKeyIsIgnoredWhileTheScreenIsLockedOrTheSceneChanges) {
     enterMapFrom(GameController::kReceptionScene);
     frames(1);
     ASSERT_TRUE(locked()) << "the first visit's pan";
@@ -261,7 +266,7 @@ TEST_F(MapSceneTest, TheBackKeyIsIgnoredWhileTheScreenIsLockedOrTheSceneChanges)
     EXPECT_FALSE(contains(soundsSince(mark), MapScene::kLeaveLine));
 }
 
-TEST_F(MapSceneTest, TheZoomMovesUpOrDownOnlyForHighDestinationsOtherThanBathSpaAndDoor) {
+TEST_P(MapSceneTest, TheZoomMovesUpOrDownOnlyForHighDestinationsOtherThanBathSpaAndDoor) {
     const std::vector<std::pair<int, bool>> rows = {
         {kMakeUpRow, true}, {kCakeRow, false}, {kBathRow, false}, {kDoorRow, false}, {5, false}, {4, true},
     };
@@ -276,11 +281,12 @@ TEST_F(MapSceneTest, TheZoomMovesUpOrDownOnlyForHighDestinationsOtherThanBathSpa
         seconds(0.5);
         const Vec2 after = map->getScroller()->getContainer()->getPosition();
         EXPECT_EQ(std::fabs(after.y - before.y) > 1.0f, vertical);
-        EXPECT_EQ(after.x - before.x > 0.0f, spot.x < 320.0f) << "towards the middle";
+        EXPECT_EQ(after.x - before.x > 0.0f, spot.x < KJVisibleRect::getRealDesignSize().width / 2.0f)
+            << "towards the middle";
     }
 }
 
-TEST_F(MapSceneTest, TappingTheBathHidesTheHandBeforeTheZoom) {
+TEST_P(MapSceneTest, TappingTheBathHidesTheHandBeforeTheZoom) {
     MapScene* map = enterMapFrom(GameController::kReceptionScene);
     seconds(7.1);
     ASSERT_TRUE(map->getHandHint()->isVisible());
@@ -290,7 +296,7 @@ TEST_F(MapSceneTest, TappingTheBathHidesTheHandBeforeTheZoom) {
     EXPECT_TRUE(locked());
 }
 
-TEST_F(MapSceneTest, TheExitAsksFirstAndNoKeepsTheMapUsable) {
+TEST_P(MapSceneTest, TheExitAsksFirstAndNoKeepsTheMapUsable) {
     MapScene* map = enterMapShowing(kExitRow);
     tap(spotOf(map, kExitRow));
     EXPECT_TRUE(contains(effectsPlayed(), MapScene::kLeaveLine));
@@ -319,7 +325,7 @@ TEST_F(MapSceneTest, TheExitAsksFirstAndNoKeepsTheMapUsable) {
     EXPECT_NE(waitFor<ReceptionScene>(), nullptr);
 }
 
-TEST_F(MapSceneTest, TheBackKeyAsksWithTheSoundsTheOtherWayRound) {
+TEST_P(MapSceneTest, TheBackKeyAsksWithTheSoundsTheOtherWayRound) {
     MapScene* map = enterMapShowing(kCakeRow);
     std::size_t mark = soundMark();
     backKey();
@@ -341,7 +347,7 @@ TEST_F(MapSceneTest, TheBackKeyAsksWithTheSoundsTheOtherWayRound) {
     EXPECT_NE(waitFor<ReceptionScene>(), nullptr);
 }
 
-TEST_F(MapSceneTest, AReturnToTheForegroundDuringThePanDoesNotLeaveTheMapLocked) {
+TEST_P(MapSceneTest, AReturnToTheForegroundDuringThePanDoesNotLeaveTheMapLocked) {
     MapScene* map = enterMapFrom(GameController::kReceptionScene);
     // The loading layer of the change that brought the player here shows the interstitial.
     LoadingLayer::createWithType(GameController::kMapScene);
@@ -367,7 +373,7 @@ TEST_F(MapSceneTest, AReturnToTheForegroundDuringThePanDoesNotLeaveTheMapLocked)
     EXPECT_TRUE(contains(effectsPlayed(), voiceOf(kBathRow)));
 }
 
-TEST_F(MapSceneTest, ASceneChangeDuringThePanEndsThePansTimer) {
+TEST_P(MapSceneTest, ASceneChangeDuringThePanEndsThePansTimer) {
     enterMapFrom(GameController::kReceptionScene);
     seconds(1.0);
     GameController::getInstance()->enterScene(GameController::kReceptionScene, kAdsRewarded);
@@ -381,4 +387,7 @@ TEST_F(MapSceneTest, ASceneChangeDuringThePanEndsThePansTimer) {
 }
 
 } // namespace
+INSTANTIATE_TEST_SUITE_P(Frames, MapSceneTest, ::testing::ValuesIn(SceneStage::frameSizes()),
+                         SceneStage::frameName);
+
 } // namespace scenetest

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(ReceptionSceneTest, BuildingClearsTheSharedLookAndWelcomesTheGuests) {
+TEST_P(ReceptionSceneTest, BuildingClearsTheSharedLookAndWelcomesTheGuests) {
     GameData::getInstance()->setModelId(3);
     GameData::getInstance()->setDressTypeIndex("hair", 2);
     ReceptionScene* reception = enterReception();
@@ -52,7 +52,7 @@ TEST_F(ReceptionSceneTest, BuildingClearsTheSharedLookAndWelcomesTheGuests) {
     EXPECT_EQ(cardsShown(reception), (std::vector<bool>{false, false, false, false}));
 }
 
-TEST_F(ReceptionSceneTest, TheFirstTapGreetsAGuestAndTapsWaitForHerGreeting) {
+TEST_P(ReceptionSceneTest, TheFirstTapGreetsAGuestAndTapsWaitForHerGreeting) {
     ReceptionScene* reception = enterReception();
     tap(guestSpot(reception, 1));
     EXPECT_EQ(reception->getSelected(), 1);
@@ -72,7 +72,7 @@ TEST_F(ReceptionSceneTest, TheFirstTapGreetsAGuestAndTapsWaitForHerGreeting) {
     EXPECT_EQ(reception->getNameCards()[1]->getOpacity(), 255);
 }
 
-TEST_F(ReceptionSceneTest, ATapOnAnotherGuestGreetsHerInstead) {
+TEST_P(ReceptionSceneTest, ATapOnAnotherGuestGreetsHerInstead) {
     ReceptionScene* reception = enterReception();
     tap(guestSpot(reception, 1));
     seconds(1.0);
@@ -84,7 +84,7 @@ TEST_F(ReceptionSceneTest, ATapOnAnotherGuestGreetsHerInstead) {
     EXPECT_TRUE(contains(effectsPlayed(), "sound/model/select/Isabel.mp3"));
 }
 
-TEST_F(ReceptionSceneTest, ASecondTapConfirmsTheGuestAndOpensTheMapWithoutAnInterstitial) {
+TEST_P(ReceptionSceneTest, ASecondTapConfirmsTheGuestAndOpensTheMapWithoutAnInterstitial) {
     ReceptionScene* reception = enterReception();
     tap(guestSpot(reception, 1));
     seconds(1.0);
@@ -103,7 +103,7 @@ TEST_F(ReceptionSceneTest, ASecondTapConfirmsTheGuestAndOpensTheMapWithoutAnInte
     EXPECT_TRUE(java->callsTo("InterstitialAdsJni", "show").empty());
 }
 
-TEST_F(ReceptionSceneTest, TheBackKeyGoesHomeWithTheBarsExitAndNoQuestion) {
+TEST_P(ReceptionSceneTest, TheBackKeyGoesHomeWithTheBarsExitAndNoQuestion) {
     enterReception();
     seconds(1.0);
     const std::size_t mark = soundMark();
@@ -115,7 +115,7 @@ TEST_F(ReceptionSceneTest, TheBackKeyGoesHomeWithTheBarsExitAndNoQuestion) {
     ASSERT_NE(waitFor<HomeScene>(), nullptr);
 }
 
-TEST_F(ReceptionSceneTest, AReceptionThatIsGoneNeitherHoldsUpNorHauntsTheNextChange) {
+TEST_P(ReceptionSceneTest, AReceptionThatIsGoneNeitherHoldsUpNorHauntsTheNextChange) {
     HomeScene* home = nullptr;
     launchInto(GameController::kHomeScene);
     home = runningLayer<HomeScene>();
@@ -133,4 +133,7 @@ TEST_F(ReceptionSceneTest, AReceptionThatIsGoneNeitherHoldsUpNorHauntsTheNextCha
 }
 
 } // namespace
+INSTANTIATE_TEST_SUITE_P(Frames, ReceptionSceneTest, ::testing::ValuesIn(SceneStage::frameSizes()),
+                         SceneStage::frameName);
+
 } // namespace scenetest

@@ -34,13 +34,30 @@ namespace scenetest {
 // one-second "Animation1"; the guests loop "1" and play "2" for half a second; the logo's
 // "logo_in" lasts half a second. Touches and keys go through the engine's input queue, one
 // frame each, as the player sends them. Java calls, analytics and the news call are recorded.
-class SceneStage : public gametest::GameCoreFixture {
+//
+// Every scene test runs on three frames: one of the design box's own aspect, a 9:16 phone (room
+// above and below the box) and a wide screen (room left and right), so that a position missing the
+// design offset fails somewhere.
+struct StageFrame {
+    const char* name;
+    int width;
+    int height;
+};
+
+class SceneStage : public gametest::GameCoreFixture, public ::testing::WithParamInterface<StageFrame> {
+public:
+    static std::vector<StageFrame> frameSizes() {
+        return {{"DesignBox", 160, 240}, {"NineBySixteen", 180, 320}, {"Wide", 320, 180}};
+    }
+    static std::string frameName(const ::testing::TestParamInfo<StageFrame>& info) { return info.param.name; }
+
 protected:
     static constexpr float kEventSize = 100.0f;
 
     void SetUp() override {
         GameCoreFixture::SetUp();
-        rendering = engine::DirectorRendering::createHeadless("scenes", 160, 240, 640, 960);
+        rendering = engine::DirectorRendering::createHeadless("scenes", GetParam().width, GetParam().height,
+                                                              640, 960);
         ASSERT_TRUE(rendering->isReady()) << "no OpenGL ES 2 through EGL";
         KJVisibleRect::setupVisibleRect(640, 960);
         newGame();
@@ -88,6 +105,10 @@ protected:
         frames(1);
         director->getEventDispatcher()->queueKey(engine::KeyCode::Back, false);
         frames(1);
+    }
+    // A point of the 640 x 960 design box on this frame's screen.
+    static engine::Vec2 onScreen(engine::Vec2 designPoint) {
+        return designPoint + KJVisibleRect::getDesignOffset();
     }
     // The centre of a node, in world points.
     static engine::Vec2 centreOf(engine::Node* node) {
