@@ -72,13 +72,9 @@ Node* Node::create() {
     return engine::create<Node>();
 }
 
-Node::Node() {
-    Director* director = Director::getInstance();
-    scheduler_ = director->getScheduler();
-    actionManager_ = director->getActionManager();
-    scheduler_->retain();
-    actionManager_->retain();
-}
+Node::Node()
+    : scheduler_(Director::getInstance()->getScheduler()),
+      actionManager_(Director::getInstance()->getActionManager()) {}
 
 Node::~Node() {
     // Timers and actions of a destroyed node must never fire.
@@ -93,11 +89,6 @@ Node::~Node() {
     }
     children_.clear();
     sortedChildren_.clear();
-    if (userObject_ != nullptr) {
-        userObject_->release();
-    }
-    actionManager_->release();
-    scheduler_->release();
 }
 
 bool Node::init() {
@@ -431,12 +422,6 @@ void Node::setGlobalZOrder(float z) {
 }
 
 void Node::setUserObject(Ref* object) {
-    if (object != nullptr) {
-        object->retain();
-    }
-    if (userObject_ != nullptr) {
-        userObject_->release();
-    }
     userObject_ = object;
 }
 

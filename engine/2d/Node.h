@@ -6,6 +6,7 @@
 #include "engine/base/Mat4.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -175,7 +176,7 @@ public:
     void* getUserData() const { return userData_; }
     // Retained while set.
     void setUserObject(Ref* object);
-    Ref* getUserObject() const { return userObject_; }
+    Ref* getUserObject() const { return userObject_.get(); }
 
     // --- Tree ------------------------------------------------------------------------------
     virtual void addChild(Node* child);
@@ -270,8 +271,8 @@ public:
     void pause();
     void resume();
 
-    Scheduler* getScheduler() const { return scheduler_; }
-    ActionManager* getActionManager() const { return actionManager_; }
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const;
 
 protected:
@@ -332,7 +333,7 @@ private:
     uint32_t tag_ = INVALID_TAG;
     std::string name_;
     void* userData_ = nullptr;
-    Ref* userObject_ = nullptr;
+    RefPtr<Ref> userObject_;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
@@ -342,8 +343,8 @@ private:
     bool running_ = false;
     bool transitionFinished_ = false;
 
-    Scheduler* scheduler_ = nullptr;
-    ActionManager* actionManager_ = nullptr;
+    RefPtr<Scheduler> scheduler_;
+    RefPtr<ActionManager> actionManager_;
 };
 
 } // namespace engine
