@@ -458,12 +458,7 @@ void GridView::setTouchEnabled(bool enabled) {
 }
 
 bool GridView::isShownOnStage() const {
-    for (const Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
+    return isVisibleWithAncestors();
 }
 
 bool GridView::touchBegin(Touch* touch, Event*) {

@@ -114,10 +114,8 @@ void NailDecoSprite::startPinch() {
 }
 
 bool NailDecoSprite::touchBegan(Touch* touch, Event* event) {
-    for (Node* node = getParent(); node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
+    if (getParent() != nullptr && !getParent()->isVisibleWithAncestors()) {
+        return false;
     }
     const Rect box = hitBox();
     bool accepted = false;

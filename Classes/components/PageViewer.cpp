@@ -206,12 +206,7 @@ void PageViewer::snapToPage(int index, bool notify) {
 }
 
 bool PageViewer::isShownOnStage() const {
-    for (const Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
+    return isVisibleWithAncestors();
 }
 
 bool PageViewer::onTouchBegan(Touch* touch, Event*) {

@@ -68,13 +68,5 @@ void WynLayer::addToUILayer(Node* node, int zOrder, uint32_t tag) {
 }
 
 bool WynLayer::isNodeVisiable(Node* node) const {
-    if (node == nullptr) {
-        return false;
-    }
-    for (Node* current = node; current != nullptr; current = current->getParent()) {
-        if (!current->isVisible()) {
-            return false;
-        }
-    }
-    return true;
+    return node != nullptr && node->isVisibleWithAncestors();
 }

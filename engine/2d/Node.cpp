@@ -337,6 +337,15 @@ Vec2 Node::getScaleProduct() const {
 
 // --- Display state ------------------------------------------------------------------------------
 
+bool Node::isVisibleWithAncestors() const {
+    for (const Node* node = this; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Node::setVisible(bool visible) {
     visible_ = visible;
 }

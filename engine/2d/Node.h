@@ -136,6 +136,8 @@ public:
     // --- Display state ---------------------------------------------------------------------
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
+    // This node and every ancestor are visible (what a touch on a hidden branch should check).
+    bool isVisibleWithAncestors() const;
 
     // The node's own opacity and colour; what is shown (the displayed values) also carries the
     // parent's when the parent cascades. Cascade is on by default for every node kind.

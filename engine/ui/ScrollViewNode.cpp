@@ -211,10 +211,8 @@ bool ScrollViewNode::onTouchBegan(Touch* touch, Event*) {
     if (!touchEnabled_ || dragTouch_ != nullptr) {
         return false;
     }
-    for (const Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
+    if (!isVisibleWithAncestors()) {
+        return false;
     }
     if (!isInView(touch->getLocation())) {
         return false;

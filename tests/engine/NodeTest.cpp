@@ -107,6 +107,21 @@ private:
 
 class NodeTest : public EngineFixture {};
 
+TEST_F(NodeTest, VisibleWithAncestorsNeedsTheNodeAndEveryAncestorShown) {
+    RefPtr<Node> root(Node::create());
+    Node* middle = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(middle);
+    middle->addChild(leaf);
+    EXPECT_TRUE(leaf->isVisibleWithAncestors());
+    for (Node* hidden : {root.get(), middle, leaf}) {
+        hidden->setVisible(false);
+        EXPECT_FALSE(leaf->isVisibleWithAncestors());
+        EXPECT_EQ(middle->isVisibleWithAncestors(), hidden == leaf);
+        hidden->setVisible(true);
+    }
+}
+
 TEST_F(NodeTest, TransformsAreValidRightAfterCreation) {
     RefPtr<Node> parent(Node::create());
     parent->setPosition(100, 200);

@@ -150,12 +150,7 @@ void NodeHelper::addBoneEvent(Node* parent, Armature* armature, const std::strin
 }
 
 bool NodeHelper::isAncestorsVisible(Node* node) {
-    for (Node* current = node; current != nullptr; current = current->getParent()) {
-        if (!current->isVisible()) {
-            return false;
-        }
-    }
-    return true;
+    return node == nullptr || node->isVisibleWithAncestors();
 }
 
 // --- Widget touch hooks ------------------------------------------------------------------------
