@@ -27,18 +27,18 @@ public:
     // Default item per guest and category (kDressCategories order); kNoItem for none.
     static const std::array<std::array<int, 11>, kModelCount> kModelDefaultDress;
 
-    ~GameData();
+    virtual ~GameData();
 
-    int getModelId() const { return modelId_; }
-    void setModelId(int modelId) { modelId_ = modelId; }
-    std::string getHairName() const { return hairName_; }
-    void setHairName(const std::string& hairName) { hairName_ = hairName; }
-    engine::Sprite* getSignSprite() const { return signSprite_.get(); }
+    virtual int getModelId() const { return modelId_; }
+    virtual void setModelId(int modelId) { modelId_ = modelId; }
+    virtual std::string getHairName() const { return hairName_; }
+    virtual void setHairName(const std::string& hairName) { hairName_ = hairName; }
+    virtual engine::Sprite* getSignSprite() const { return signSprite_.get(); }
     // Holds the new sprite and lets the old one go.
-    void setSignSprite(engine::Sprite* sprite);
-    engine::Armature* getGameArmature() const { return gameArmature_.get(); }
+    virtual void setSignSprite(engine::Sprite* sprite);
+    virtual engine::Armature* getGameArmature() const { return gameArmature_.get(); }
     // Holds the new armature and lets the old one go.
-    void setGameArmature(engine::Armature* armature);
+    virtual void setGameArmature(engine::Armature* armature);
 
     // Builds the dressed model of the current guest with her default look, once.
     void initGameArmature();

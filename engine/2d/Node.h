@@ -55,7 +55,7 @@ public:
     virtual bool init();
 
     // --- Transform properties -------------------------------------------------------------
-    virtual void setPosition(const Vec2& position);
+    void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     const Vec2& getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
@@ -64,39 +64,39 @@ public:
     void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
 
     // Normalised: (0, 0) lower-left, (1, 1) upper-right of the content.
-    virtual void setAnchorPoint(const Vec2& anchor);
+    void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     const Vec2& getAnchorPointInPoints() const { return anchorPointInPoints_; }
 
     // True: `position` places the lower-left corner and the anchor is only the pivot for scale and
     // rotation. Scenes, layers and colour layers start true; every other node false.
-    virtual void setIgnoreAnchorPointForPosition(bool ignore);
+    void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
 
     // Unscaled size of the content in node space.
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
 
-    virtual void setScale(float scale);
+    void setScale(float scale);
     void setScale(float scaleX, float scaleY);
-    virtual void setScaleX(float scaleX);
-    virtual void setScaleY(float scaleY);
+    void setScaleX(float scaleX);
+    void setScaleY(float scaleY);
     // The x scale; logs when x and y differ.
     float getScale() const;
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 
     // Degrees, clockwise positive. setRotation sets both rotation skews.
-    virtual void setRotation(float degrees);
+    void setRotation(float degrees);
     float getRotation() const;
-    virtual void setRotationSkewX(float degrees);
-    virtual void setRotationSkewY(float degrees);
+    void setRotationSkewX(float degrees);
+    void setRotationSkewY(float degrees);
     float getRotationSkewX() const { return rotationSkewX_; }
     float getRotationSkewY() const { return rotationSkewY_; }
 
     // Degrees.
-    virtual void setSkewX(float degrees);
-    virtual void setSkewY(float degrees);
+    void setSkewX(float degrees);
+    void setSkewY(float degrees);
     float getSkewX() const { return skewX_; }
     float getSkewY() const { return skewY_; }
 
@@ -106,7 +106,7 @@ public:
 
     // Replaces the computed node-to-parent transform until clearNodeToParentTransform(); the
     // property setters keep storing their values meanwhile but do not affect it.
-    virtual void setNodeToParentTransform(const Mat4& transform);
+    void setNodeToParentTransform(const Mat4& transform);
     void clearNodeToParentTransform();
     bool hasExplicitNodeToParentTransform() const { return explicitTransform_; }
 
@@ -134,7 +134,7 @@ public:
     Vec2 getScaleProduct() const;
 
     // --- Display state ---------------------------------------------------------------------
-    virtual void setVisible(bool visible);
+    void setVisible(bool visible);
     bool isVisible() const { return visible_; }
     // This node and every ancestor are visible (what a touch on a hidden branch should check).
     bool isVisibleWithAncestors() const;
@@ -148,7 +148,7 @@ public:
     virtual void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return cascadeOpacityEnabled_; }
 
-    virtual void setColor(const Color3B& color);
+    void setColor(const Color3B& color);
     const Color3B& getColor() const { return realColor_; }
     const Color3B& getDisplayedColor() const { return displayedColor_; }
     virtual void updateDisplayedColor(const Color3B& parentColor);
@@ -156,12 +156,12 @@ public:
     bool isCascadeColorEnabled() const { return cascadeColorEnabled_; }
 
     // Whether the node's drawing multiplies its colour by its opacity (premultiplied pictures).
-    virtual void setOpacityModifyRGB(bool value) { opacityModifyRGB_ = value; }
+    void setOpacityModifyRGB(bool value) { opacityModifyRGB_ = value; }
     virtual bool isOpacityModifyRGB() const { return opacityModifyRGB_; }
 
     // --- Ordering --------------------------------------------------------------------------
     // Draw order among siblings: lower first; equal values keep the order of arrival.
-    virtual void setLocalZOrder(int z);
+    void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
     // Global ordering for the renderer and the touch dispatch (higher is on top and first to touch).
     virtual void setGlobalZOrder(float z);
