@@ -72,14 +72,12 @@ Node* Node::create() {
     return engine::create<Node>();
 }
 
-Node::Node()
-    : scheduler_(Director::getInstance()->getScheduler()),
-      actionManager_(Director::getInstance()->getActionManager()) {}
+Node::Node() = default;
 
 Node::~Node() {
     // Timers and actions of a destroyed node must never fire.
-    actionManager_->removeAllActionsFromTarget(this);
-    scheduler_->unscheduleAllForTarget(this);
+    getActionManager()->removeAllActionsFromTarget(this);
+    getScheduler()->unscheduleAllForTarget(this);
     if (EventDispatcher* dispatcher = getEventDispatcher()) {
         dispatcher->removeEventListenersForTarget(this);
     }
@@ -687,32 +685,32 @@ Action* Node::runAction(Action* action) {
     if (!Log::check(action != nullptr, "runAction: null action")) {
         return nullptr;
     }
-    actionManager_->addAction(action, this, !running_);
+    getActionManager()->addAction(action, this, !running_);
     return action;
 }
 
 void Node::stopAllActions() {
-    actionManager_->removeAllActionsFromTarget(this);
+    getActionManager()->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    actionManager_->removeAction(action);
+    getActionManager()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    actionManager_->removeActionByTag(tag, this);
+    getActionManager()->removeActionByTag(tag, this);
 }
 
 void Node::stopAllActionsByTag(int tag) {
-    actionManager_->removeAllActionsByTag(tag, this);
+    getActionManager()->removeAllActionsByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return actionManager_->getActionByTag(tag, this);
+    return getActionManager()->getActionByTag(tag, this);
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return actionManager_->getNumberOfRunningActionsInTarget(this);
+    return getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
 // --- Schedules ----------------------------------------------------------------------------------
@@ -722,11 +720,11 @@ void Node::scheduleUpdate() {
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler_->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
+    getScheduler()->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
 void Node::unscheduleUpdate() {
-    scheduler_->unscheduleUpdate(this);
+    getScheduler()->unscheduleUpdate(this);
 }
 
 void Node::update(float) {}
@@ -741,7 +739,7 @@ void Node::schedule(const std::function<void(float)>& callback, float interval, 
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
                     float delay, const std::string& key) {
-    scheduler_->schedule(callback, this, interval, repeat, delay, !running_, key);
+    getScheduler()->schedule(callback, this, interval, repeat, delay, !running_, key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
@@ -749,35 +747,43 @@ void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
 }
 
 void Node::unschedule(const std::string& key) {
-    scheduler_->unschedule(key, this);
+    getScheduler()->unschedule(key, this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return scheduler_->isScheduled(key, this);
+    return getScheduler()->isScheduled(key, this);
 }
 
 void Node::unscheduleAllCallbacks() {
-    scheduler_->unscheduleAllForTarget(this);
+    getScheduler()->unscheduleAllForTarget(this);
 }
 
 void Node::pause() {
-    scheduler_->pauseTarget(this);
-    actionManager_->pauseTarget(this);
+    getScheduler()->pauseTarget(this);
+    getActionManager()->pauseTarget(this);
     if (EventDispatcher* dispatcher = getEventDispatcher()) {
         dispatcher->pauseEventListenersForTarget(this);
     }
 }
 
 void Node::resume() {
-    scheduler_->resumeTarget(this);
-    actionManager_->resumeTarget(this);
+    getScheduler()->resumeTarget(this);
+    getActionManager()->resumeTarget(this);
     if (EventDispatcher* dispatcher = getEventDispatcher()) {
         dispatcher->resumeEventListenersForTarget(this);
     }
 }
 
+Scheduler* Node::getScheduler() const {
+    return parent_ != nullptr ? parent_->getScheduler() : Director::getInstance()->getScheduler();
+}
+
+ActionManager* Node::getActionManager() const {
+    return parent_ != nullptr ? parent_->getActionManager() : Director::getInstance()->getActionManager();
+}
+
 EventDispatcher* Node::getEventDispatcher() const {
-    return Director::getInstance()->getEventDispatcher();
+    return parent_ != nullptr ? parent_->getEventDispatcher() : Director::getInstance()->getEventDispatcher();
 }
 
 } // namespace engine

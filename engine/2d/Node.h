@@ -273,8 +273,10 @@ public:
     void pause();
     void resume();
 
-    Scheduler* getScheduler() const { return scheduler_.get(); }
-    ActionManager* getActionManager() const { return actionManager_.get(); }
+    // What runs this node's timers, actions and listeners: those of the tree it is attached to,
+    // which are the Director's at the root (so also for a node not attached yet).
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
 
 protected:
@@ -344,9 +346,6 @@ private:
 
     bool running_ = false;
     bool transitionFinished_ = false;
-
-    RefPtr<Scheduler> scheduler_;
-    RefPtr<ActionManager> actionManager_;
 };
 
 } // namespace engine
