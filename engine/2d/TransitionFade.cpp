@@ -15,11 +15,11 @@ namespace {
 class FadeProgress : public ActionInterval {
 public:
     static FadeProgress* create(float duration, TransitionFade* transition) {
-        auto* action = new FadeProgress;
-        action->initWithDuration(duration);
-        action->transition_ = transition;
-        action->autorelease();
-        return action;
+        return engine::createWith<FadeProgress>([&](FadeProgress* action) {
+            action->initWithDuration(duration);
+            action->transition_ = transition;
+            return true;
+        });
     }
 
     void update(float t) override {

@@ -8,9 +8,9 @@ namespace engine {
 // The two-step creation of every Ref type: allocate, initialise, autorelease; null (and the object
 // deleted) when the initialiser fails. `create<T>(args...)` calls `init(args...)`;
 // `createWith<T>(&T::initWithX, args...)` names another initialiser
-// (a member function, or a callable taking the new object first); `createPlain<T>()` is for a
-// type with nothing to initialise. A type whose constructor or initialiser is not public declares
-// `friend struct engine::CreateAccess;`.
+// (a member function, or a callable taking the new object first); `createPlain<T>(args...)` is
+// for a type with nothing to initialise (its constructor gets the arguments). A type whose constructor or
+// initialiser is not public declares `friend struct engine::CreateAccess;`.
 struct CreateAccess {
     template <class T, class... Args> static T* create(Args&&... args) {
         T* object = new T();
@@ -22,8 +22,8 @@ struct CreateAccess {
         return object;
     }
 
-    template <class T> static T* createPlain() {
-        T* object = new T();
+    template <class T, class... Args> static T* createPlain(Args&&... args) {
+        T* object = new T(std::forward<Args>(args)...);
         object->autorelease();
         return object;
     }
@@ -47,8 +47,8 @@ template <class T, class Init, class... Args> T* createWith(Init initialiser, Ar
     return CreateAccess::createWith<T>(initialiser, std::forward<Args>(args)...);
 }
 
-template <class T> T* createPlain() {
-    return CreateAccess::createPlain<T>();
+template <class T, class... Args> T* createPlain(Args&&... args) {
+    return CreateAccess::createPlain<T>(std::forward<Args>(args)...);
 }
 
 } // namespace engine
