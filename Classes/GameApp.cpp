@@ -4,12 +4,14 @@
 #include "Classes/LoadingLayer.h"
 #include "Classes/LoadingLayerBase.h"
 #include "Classes/TransitionWithDelegate.h"
+#include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "Classes/components/PopDialog.h"
 #include "Classes/platform/android/AdsManager.h"
 #include "Classes/platform/android/BannerVisibiltyService.h"
 #include "Classes/platform/android/TVKInternalLibManager.h"
+#include "Classes/platform/android/TVKMoreGameManager.h"
 #include "Classes/scene/HomeScene.h"
 #include "Classes/scene/MapScene.h"
 #include "Classes/scene/ReceptionScene.h"
@@ -53,6 +55,9 @@ bool GameApp::onLaunch() {
     }
     KJVisibleRect::setupVisibleRect(kDesignWidth, kDesignHeight);
     NodeHelper::getInstance()->setDebugModel(true);
+    KJAudioUtil::getInstance()->loadSwitches();
+    AdsManager::getInstance()->listenToBridges();
+    TVKMoreGameManager::listenToBridge();
     AdsManager::getInstance()->setLayoutBanner(kBannerLayoutNormal);
     BannerVisibiltyService::getInstance()->registerNodeClassWithOutBanner(classesWithoutBanner());
     AdsManager::getInstance()->showAds(kAdsBanner);

@@ -22,6 +22,7 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/TextureCache.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -63,22 +64,6 @@ bool isSceneType(int type) {
 
 } // namespace
 
-GameController* GameController::_pGameControllerIns = nullptr;
-
-GameController* GameController::getInstance() {
-    if (!_pGameControllerIns) {
-        _pGameControllerIns = new GameController();
-    }
-    return _pGameControllerIns;
-}
-
-void GameController::destroyInstance() {
-    if (_pGameControllerIns) {
-        _pGameControllerIns->release();
-        _pGameControllerIns = nullptr;
-    }
-}
-
 GameController::GameController() {
     resetSceneTable();
 }
@@ -89,18 +74,13 @@ GameController::~GameController() {
 
 void GameController::resetSceneTable() {
     _sceneControllers = defaultSceneTable();
-    sceneMap_.clear();
-    for (const _Controller& controller : _sceneControllers) {
-        sceneMap_.emplace(controller.name, controller.factory);
-    }
 }
 
 void GameController::setSceneFactory(SceneType type, SceneFactory factory) {
     if (!Log::check(isSceneType(type), "GameController::setSceneFactory: no such scene type")) {
         return;
     }
-    _sceneControllers[type].factory = factory;
-    sceneMap_[_sceneControllers[type].name] = std::move(factory);
+    _sceneControllers[type].factory = std::move(factory);
 }
 
 void GameController::enterScene(SceneType type, ADS_TYPE ads) {
@@ -202,12 +182,12 @@ Scene* GameController::getSceneById(int type) {
         return nullptr;
     }
     const std::string& name = _sceneControllers[type].name;
-    const auto found = sceneMap_.find(name);
-    if (found == sceneMap_.end() || !found->second) {
+    // A copy, so a factory may replace its own row.
+    const SceneFactory factory = _sceneControllers[type].factory;
+    if (!factory) {
         Log::error(kTag, "no factory for " + name);
         return nullptr;
     }
-    SceneFactory factory = found->second;
     Scene* scene = factory();
     if (!scene) {
         Log::error(kTag, name + " gave no scene");
@@ -229,7 +209,7 @@ void GameController::transitionCallback(Scene* scene, TransitionWithDelegate::Tr
             return;
         }
         NodeHelper::getInstance()->setBonesBlendFuncAlpha(curtain);
-        KJVisibleRect::setPositionAdapted(curtain, 320, 480, kBorderDesign, kBorderDesign);
+        placeCurtain(curtain);
         curtain->getAnimation()->play(kCurtainClosedMovement);
         scene->addChild(curtain, kCurtainZOrder, kCurtainTag);
         KJAudioUtil::getInstance()->playEffect(kCurtainCloseSound, false);
@@ -254,6 +234,19 @@ void GameController::transitionCallback(Scene* scene, TransitionWithDelegate::Tr
             });
         curtain->getAnimation()->play(kCurtainOutMovement);
         KJAudioUtil::getInstance()->playEffect(kCurtainOpenSound, false);
+    }
+}
+
+void GameController::placeCurtain(Node* curtain) {
+    if (!Log::check(curtain != nullptr, "GameController::placeCurtain without a curtain")) {
+        return;
+    }
+    KJVisibleRect::setPositionAdapted(curtain, 320, 480, kBorderDesign, kBorderDesign);
+    const Size design = KJVisibleRect::getDesignSize();
+    const Size visible = KJVisibleRect::getRealDesignSize();
+    if (design.width > 0.0f && design.height > 0.0f) {
+        curtain->setScale(std::max(1.0f, visible.width / design.width),
+                          std::max(1.0f, visible.height / design.height));
     }
 }
 

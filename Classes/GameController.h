@@ -1,24 +1,29 @@
 #pragma once
 
+#include "Classes/GameSounds.h"
+#include "Classes/GameZOrders.h"
 #include "Classes/TransitionWithDelegate.h"
 #include "Classes/platform/android/AdsTypes.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 
 namespace engine {
+class Node;
 class Scene;
-}
+} // namespace engine
 
 class UILayer;
 
 // The one place where scenes change: the scene table (a name and a factory per scene type), the
 // previous and current scene type, the current button bar and the leaving scene's exit animation.
-class GameController : public engine::Ref {
+class GameController : public engine::Ref, public engine::Singleton<GameController> {
+    friend class engine::Singleton<GameController>;
+
 public:
     enum SceneType : int32_t {
         kHomeScene = 0,
@@ -47,15 +52,15 @@ public:
     };
 
     static constexpr uint32_t kCurtainTag = 0xFADEFAAE;
-    static constexpr int kCurtainZOrder = 65534;
+    static constexpr int kCurtainZOrder = zorder::kTop;
     static constexpr const char* kCurtainFile = "studio/animation/loading/loading_motion.ExportJson";
     static constexpr const char* kCurtainArmature = "loading_motion";
     static constexpr const char* kCurtainCloseSound = "sound/ui/public/close.mp3";
-    static constexpr const char* kCurtainOpenSound = "sound/ui/public/down.mp3";
+    static constexpr const char* kCurtainOpenSound = sounds::kDown;
 
-    static GameController* getInstance();
-    // Forgets the instance, so the next getInstance starts a new run (tests).
-    static void destroyInstance();
+    // Puts a curtain armature at the design centre, stretched so that its 640 x 960 box covers the
+    // whole visible screen on any aspect.
+    static void placeCurtain(engine::Node* curtain);
 
     ~GameController() override;
 
@@ -100,8 +105,6 @@ public:
     void setSceneFactory(SceneType type, SceneFactory factory);
     void resetSceneTable();
 
-    static GameController* _pGameControllerIns;
-
 private:
     GameController();
 
@@ -110,7 +113,6 @@ private:
     void endTextureHandOver();
 
     std::array<_Controller, kSceneTypeCount> _sceneControllers;
-    std::map<std::string, SceneFactory> sceneMap_;
     SceneType previousSceneType_ = kNone;
     SceneType currentSceneType_ = kNone;
     UILayer* currentUILayer_ = nullptr;

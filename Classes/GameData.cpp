@@ -34,27 +34,12 @@ std::string boneName(const std::string& category, int part) {
     return format("%s_%d", category.c_str(), part);
 }
 
-// Replaces a retained pointer: retain the new one first, so giving the same object is harmless.
-template <class T> void replaceRetained(T*& field, T* value) {
-    if (field == value) {
-        return;
-    }
-    if (value) {
-        value->retain();
-    }
+// Takes a held node out of the tree and lets it go.
+template <class T> void dropHeld(engine::RefPtr<T>& field) {
     if (field) {
-        field->release();
+        field->removeFromParent();
+        field = nullptr;
     }
-    field = value;
-}
-
-template <class T> void dropRetained(T*& field) {
-    if (!field) {
-        return;
-    }
-    field->removeFromParent();
-    field->release();
-    field = nullptr;
 }
 
 } // namespace
@@ -74,17 +59,14 @@ GameData::GameData() {
     initAllDatas();
 }
 
-GameData::~GameData() {
-    setSignSprite(nullptr);
-    setGameArmature(nullptr);
-}
+GameData::~GameData() = default;
 
 void GameData::setSignSprite(Sprite* sprite) {
-    replaceRetained(signSprite_, sprite);
+    signSprite_ = sprite;
 }
 
 void GameData::setGameArmature(Armature* armature) {
-    replaceRetained(gameArmature_, armature);
+    gameArmature_ = armature;
 }
 
 void GameData::initGameArmature() {
@@ -123,7 +105,7 @@ void GameData::initGameArmature() {
 }
 
 void GameData::dressCategory(const std::string& category, int item) {
-    Armature* armature = gameArmature_;
+    Armature* armature = gameArmature_.get();
     const char* name = category.c_str();
     if (item == kNoItem) {
         for (int part = 1; Bone* bone = armature->getBone(boneName(category, part)); ++part) {
@@ -157,7 +139,7 @@ void GameData::showArmatureInNode(Node* node) {
     }
     // Held here while it moves, so leaving its old parent does not destroy it.
     gameArmature_->removeFromParentAndCleanup(true);
-    node->addChild(gameArmature_);
+    node->addChild(gameArmature_.get());
 }
 
 void GameData::setDressTypeIndex(const std::string& category, long index) {
@@ -172,8 +154,8 @@ long GameData::getDressTypeIndex(const std::string& category) const {
 void GameData::clearAllData() {
     modelId_ = 0;
     dressTypeIndex_.clear();
-    dropRetained(signSprite_);
-    dropRetained(gameArmature_);
+    dropHeld(signSprite_);
+    dropHeld(gameArmature_);
     ArmatureDataManager::getInstance()->removeArmatureFileInfo(kDressArmatureFile);
     TextureCache::getInstance()->removeUnusedTextures();
 }

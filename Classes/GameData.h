@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/SingleTon.h"
+#include "engine/base/RefPtr.h"
 
 #include <array>
 #include <map>
@@ -32,11 +33,11 @@ public:
     virtual void setModelId(int modelId) { modelId_ = modelId; }
     virtual std::string getHairName() const { return hairName_; }
     virtual void setHairName(const std::string& hairName) { hairName_ = hairName; }
-    virtual engine::Sprite* getSignSprite() const { return signSprite_; }
-    // Retains the new sprite and releases the old one.
+    virtual engine::Sprite* getSignSprite() const { return signSprite_.get(); }
+    // Holds the new sprite and lets the old one go.
     virtual void setSignSprite(engine::Sprite* sprite);
-    virtual engine::Armature* getGameArmature() const { return gameArmature_; }
-    // Retains the new armature and releases the old one.
+    virtual engine::Armature* getGameArmature() const { return gameArmature_.get(); }
+    // Holds the new armature and lets the old one go.
     virtual void setGameArmature(engine::Armature* armature);
 
     // Builds the dressed model of the current guest with her default look, once.
@@ -51,14 +52,14 @@ public:
     void initAllDatas() {}
 
 private:
-    friend class SingleTon<GameData>;
+    friend class engine::Singleton<GameData>;
     GameData();
 
     void dressCategory(const std::string& category, int item);
 
     int modelId_ = 0;
     std::string hairName_ = "1";
-    engine::Sprite* signSprite_ = nullptr;
+    engine::RefPtr<engine::Sprite> signSprite_;
     std::map<std::string, long> dressTypeIndex_;
-    engine::Armature* gameArmature_ = nullptr;
+    engine::RefPtr<engine::Armature> gameArmature_;
 };

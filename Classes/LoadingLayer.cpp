@@ -1,21 +1,15 @@
 #include "Classes/LoadingLayer.h"
 
-#include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
 
 LoadingLayer* LoadingLayer::createWithType(GameController::SceneType type) {
-    auto* layer = new LoadingLayer();
-    if (!layer->initWithType(type)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createWith<LoadingLayer>(&LoadingLayer::initWithType, type);
 }
 
 bool LoadingLayer::initWithType(GameController::SceneType) {
@@ -30,7 +24,7 @@ bool LoadingLayer::initWithType(GameController::SceneType) {
     }
     armature->setTag(GameController::kCurtainTag);
     NodeHelper::getInstance()->setBonesBlendFuncAlpha(armature);
-    KJVisibleRect::setPositionAdapted(armature, 320, 480, kBorderDesign, kBorderDesign);
+    GameController::placeCurtain(armature);
     addChild(armature, 0);
     armature_ = armature;
     return true;

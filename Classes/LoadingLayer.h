@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Create.h"
+
 #include "Classes/GameController.h"
 #include "Classes/LoadingLayerBase.h"
 
@@ -10,6 +12,8 @@ class Armature;
 // The game's loading layer: the curtain armature in the middle of the design box, playing "in"
 // while the layer is on stage.
 class LoadingLayer : public LoadingLayerBase {
+    friend struct engine::CreateAccess;
+
 public:
     static constexpr const char* kCurtainInMovement = "in";
 

@@ -4,19 +4,14 @@
 #include "Classes/SceneController.h"
 #include "Classes/platform/android/AdsManager.h"
 #include "engine/2d/actions/CallFunc.h"
+#include "engine/base/Create.h"
 
 using namespace engine;
 
 RefPtr<LoadingLayerBase> LoadingLayerBase::_adInstance;
 
 LoadingLayerBase* LoadingLayerBase::create() {
-    auto* layer = new LoadingLayerBase();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::create<LoadingLayerBase>();
 }
 
 LoadingLayerBase::~LoadingLayerBase() = default;

@@ -3,6 +3,7 @@
 #include "Classes/platform/android/AdsTypes.h"
 #include "Classes/platform/android/CallbackConnection.h"
 #include "engine/2d/Layer.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 #include <string>
@@ -11,6 +12,8 @@
 // and tells SceneController how the ad goes. The newest one stays alive as _adInstance, for the
 // interstitial on return to the foreground.
 class LoadingLayerBase : public engine::Layer {
+    friend struct engine::CreateAccess;
+
 public:
     // The most recently initialised loading layer, retained.
     static engine::RefPtr<LoadingLayerBase> _adInstance;

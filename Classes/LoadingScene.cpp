@@ -1,23 +1,17 @@
 #include "Classes/LoadingScene.h"
 
 #include "Classes/SceneController.h"
+#include "engine/base/Create.h"
+#include "engine/base/WeakRef.h"
 #include "engine/renderer/TextureCache.h"
 
 using namespace engine;
 
 LoadingScene* LoadingScene::create() {
-    auto* scene = new LoadingScene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::create<LoadingScene>();
 }
 
-LoadingScene::~LoadingScene() {
-    *alive_ = false;
-}
+LoadingScene::~LoadingScene() = default;
 
 bool LoadingScene::init() {
     if (!Scene::init()) {
@@ -39,12 +33,13 @@ void LoadingScene::loadRes(const std::string& path) {
         SceneController::getInstance()->resLoading();
     }
     ++loadsRequested_;
-    std::weak_ptr<bool> alive = alive_;
-    TextureCache::getInstance()->addImageAsync(path, [this, alive](Texture2D* texture) {
-        if (auto living = alive.lock(); living && *living) {
-            loadCallback(texture);
-        }
-    });
+    // A load finishing after the scene is gone does nothing.
+    TextureCache::getInstance()->addImageAsync(path,
+                                               [self = WeakRef<LoadingScene>(this)](Texture2D* texture) {
+                                                   if (LoadingScene* scene = self.get()) {
+                                                       scene->loadCallback(texture);
+                                                   }
+                                               });
 }
 
 void LoadingScene::loadCallback(Texture2D*) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Scene.h"
+#include "engine/base/Create.h"
 
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@ class Texture2D;
 
 // The scene shown between two scenes; it holds the loading layer.
 class LoadingScene : public engine::Scene {
+    friend struct engine::CreateAccess;
+
 public:
     static LoadingScene* create();
     ~LoadingScene() override;
@@ -40,6 +43,4 @@ private:
     int loadsRequested_ = 0;
     int loadsFinished_ = 0;
     bool textureLoadingStarted_ = false;
-    // Lets a load finishing after the scene is gone do nothing.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -21,22 +21,6 @@ bool runningIsLoading() {
 
 } // namespace
 
-SceneController* SceneController::instance_ = nullptr;
-
-SceneController* SceneController::getInstance() {
-    if (!instance_) {
-        instance_ = new SceneController();
-    }
-    return instance_;
-}
-
-void SceneController::destroyInstance() {
-    if (instance_) {
-        instance_->release();
-        instance_ = nullptr;
-    }
-}
-
 SceneController::~SceneController() {
     Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }

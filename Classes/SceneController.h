@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 
 #include <functional>
 
@@ -15,17 +16,15 @@ class LoadingScene;
 // The loading screen's timing: at least the minimum time on screen, and while an interstitial is
 // pending until it closes (at most the maximum time when it never opens); then the hand-over to
 // the next scene. Time is counted in whole seconds of the engine's wall clock.
-class SceneController : public engine::Ref {
+class SceneController : public engine::Ref, public engine::Singleton<SceneController> {
+    friend class engine::Singleton<SceneController>;
+
 public:
     using SceneFactory = std::function<engine::Scene*()>;
 
     static constexpr float kCheckInterval = 0.25f;
     static constexpr const char* kCheckKey = "timeCheckSchedule";
     static constexpr float kWhiteFadeSeconds = 0.5f;
-
-    static SceneController* getInstance();
-    // Forgets the instance, so the next getInstance starts a new run (tests).
-    static void destroyInstance();
 
     ~SceneController() override;
 
@@ -67,8 +66,6 @@ private:
     SceneController() = default;
 
     void startLoading();
-
-    static SceneController* instance_;
 
     float loadingMaxTime_ = 5.0f;
     float loadingMinTime_ = 2.0f;

@@ -8,23 +8,18 @@
 #include "engine/2d/Sprite.h"
 #include "engine/2d/actions/CallFunc.h"
 #include "engine/2d/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakRef.h"
 
 using namespace engine;
 
 TransitionWithDelegate* TransitionWithDelegate::create(Scene* scene, Delegate delegate) {
-    auto* transition = new TransitionWithDelegate();
-    if (!transition->initWithDelegate(scene, std::move(delegate))) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return engine::createWith<TransitionWithDelegate>(&TransitionWithDelegate::initWithDelegate, scene,
+                                                      std::move(delegate));
 }
 
-TransitionWithDelegate::~TransitionWithDelegate() {
-    *alive_ = false;
-}
+TransitionWithDelegate::~TransitionWithDelegate() = default;
 
 bool TransitionWithDelegate::initWithDelegate(Scene* scene, Delegate delegate) {
     if (!initWithDuration(0.0f, scene)) {
@@ -74,10 +69,10 @@ void TransitionWithDelegate::enterStep() {
         finish();
         return;
     }
-    std::weak_ptr<bool> alive = alive_;
-    end(this, kTransitionEnd, [this, alive] {
-        if (auto living = alive.lock(); living && *living) {
-            finish();
+    // The finish function may outlive the transition harmlessly.
+    end(this, kTransitionEnd, [self = engine::WeakRef<TransitionWithDelegate>(this)] {
+        if (TransitionWithDelegate* transition = self.get()) {
+            transition->finish();
         }
     });
 }

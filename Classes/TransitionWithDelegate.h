@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/TransitionScene.h"
+#include "engine/base/Create.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,8 @@ class Scene;
 // snapshot and when the transition ends. Draws only its own children: neither scene shows while
 // it runs.
 class TransitionWithDelegate : public engine::TransitionScene {
+    friend struct engine::CreateAccess;
+
 public:
     enum TransitionType : int32_t {
         kTransitionBegin = 0,
@@ -48,6 +51,4 @@ private:
     void enterStep();
 
     Delegate delegate_;
-    // Lets a finish function outlive the transition harmlessly.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -117,7 +117,7 @@ public:
         SceneController::destroyInstance();
         GameController::destroyInstance();
         BannerVisibiltyService::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::AutoreleasePool::getInstance()->clear();
         rendering_.reset();
         engine::FileUtils::getInstance()->reset();
         engine::Log::setSink(nullptr);

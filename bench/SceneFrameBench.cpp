@@ -84,7 +84,7 @@ void BM_BuildScene(benchmark::State& state, SceneRow row) {
         state.SkipWithError("the scene could not be built");
         return;
     }
-    engine::AutoreleasePool::getInstance().clear();
+    engine::AutoreleasePool::getInstance()->clear();
     const std::size_t loadsBefore = cache->getPictureLoadCount();
     for (auto _ : state) {
         state.PauseTiming();
@@ -95,7 +95,7 @@ void BM_BuildScene(benchmark::State& state, SceneRow row) {
         benchmark::DoNotOptimize(scene);
         state.PauseTiming();
         previous = scene;
-        engine::AutoreleasePool::getInstance().clear();
+        engine::AutoreleasePool::getInstance()->clear();
         cache->endSceneHandOver();
         state.ResumeTiming();
     }
@@ -109,7 +109,7 @@ void BM_BuildScene(benchmark::State& state, SceneRow row) {
     cache->beginSceneHandOver();
     previous = nullptr;
     previous = GameController::getInstance()->getSceneById(other);
-    engine::AutoreleasePool::getInstance().clear();
+    engine::AutoreleasePool::getInstance()->clear();
     cache->endSceneHandOver();
     cache->beginSceneHandOver();
     previous = nullptr;
@@ -119,10 +119,10 @@ void BM_BuildScene(benchmark::State& state, SceneRow row) {
     state.counters["after_other_ms"] = millisecondsSince(start);
     state.counters["after_other_decoded"] =
         static_cast<double>(cache->getPictureLoadCount() - loadsAfterOther);
-    engine::AutoreleasePool::getInstance().clear();
+    engine::AutoreleasePool::getInstance()->clear();
     cache->endSceneHandOver();
     previous = nullptr;
-    engine::AutoreleasePool::getInstance().clear();
+    engine::AutoreleasePool::getInstance()->clear();
     if (row.type == GameController::kHomeScene) {
         // The launch built the home scene first, so its cold build is part of the launch.
         state.counters["launch_ms"] = session->launchMs();

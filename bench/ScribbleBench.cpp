@@ -95,7 +95,7 @@ public:
         scene_ = nullptr;
         target_ = nullptr;
         brush_ = nullptr;
-        engine::AutoreleasePool::getInstance().clear();
+        engine::AutoreleasePool::getInstance()->clear();
         rendering_.reset();
     }
 

@@ -132,7 +132,7 @@ public:
         Director::getInstance()->reset();
         scene_ = nullptr;
         textures_.clear();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::AutoreleasePool::getInstance()->clear();
         rendering_.reset();
     }
 

@@ -60,7 +60,7 @@ public:
         ToolManager::destroyInstance();
         scene_ = nullptr;
         director_->reset();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::AutoreleasePool::getInstance()->clear();
         rendering_.reset();
         std::filesystem::remove_all(root_);
         engine::Log::setSink(nullptr);

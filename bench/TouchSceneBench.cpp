@@ -81,7 +81,7 @@ void BM_EnterTouchLeave(benchmark::State& state) {
         const auto touched = Clock::now();
         director->replaceScene(engine::Scene::create());
         director->mainLoop();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::AutoreleasePool::getInstance()->clear();
         const auto left = Clock::now();
         enter += entered - start;
         touch += touched - entered;

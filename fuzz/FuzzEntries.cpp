@@ -67,7 +67,7 @@ std::string FuzzEntries::scratchFile(const char* name, const uint8_t* data, size
 int FuzzEntries::layout(const uint8_t* data, size_t size) {
     prepare();
     engine::LayoutReader::widgetFromString(textOf(data, size), "fuzz");
-    engine::AutoreleasePool::getInstance().clear();
+    engine::AutoreleasePool::getInstance()->clear();
     return 0;
 }
 
@@ -84,7 +84,7 @@ int FuzzEntries::armature(const uint8_t* data, size_t size) {
         }
         manager->removeArmatureFileInfo(path);
     }
-    engine::AutoreleasePool::getInstance().clear();
+    engine::AutoreleasePool::getInstance()->clear();
     return 0;
 }
 
@@ -104,7 +104,7 @@ int FuzzEntries::particle(const uint8_t* data, size_t size) {
             system->onExit();
         }
     }
-    engine::AutoreleasePool::getInstance().clear();
+    engine::AutoreleasePool::getInstance()->clear();
     return 0;
 }
 

@@ -1,14 +1,13 @@
 #include "Classes/components/Adapter.h"
 
 #include "Classes/components/GridView.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
 
 Adapter* Adapter::create(GridView* grid) {
-    auto* adapter = new Adapter(grid);
-    adapter->autorelease();
-    return adapter;
+    return engine::createPlain<Adapter>(grid);
 }
 
 Adapter::Adapter(GridView* grid) : grid_(grid) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Node.h"
+#include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 
@@ -11,6 +12,8 @@ class GridView;
 // Fills a GridView with items and gives a pressed item its feedback (dimmed to opacity 150).
 // Positions handed to itemView and itemRefresh count from 1.
 class Adapter : public engine::Ref {
+    friend struct engine::CreateAccess;
+
 public:
     static constexpr uint8_t kPressedOpacity = 150;
 

@@ -61,7 +61,7 @@ const std::array<const char*, 6> BasePhoto::kParticleFiles = {
 };
 
 BasePhoto::~BasePhoto() {
-    GameController* controller = GameController::_pGameControllerIns;
+    GameController* controller = GameController::peekInstance();
     if (controller != nullptr && bar_ != nullptr && controller->getCurrentUILayer() == bar_) {
         controller->setCurrentUILayer(nullptr);
     }

@@ -21,7 +21,7 @@ CareSceneFrame::CareSceneFrame(WynLayer* scene, Settings settings, Hooks hooks)
     : scene_(scene), settings_(std::move(settings)), hooks_(std::move(hooks)) {}
 
 CareSceneFrame::~CareSceneFrame() {
-    GameController* controller = GameController::_pGameControllerIns;
+    GameController* controller = GameController::peekInstance();
     if (controller && bar_ && controller->getCurrentUILayer() == bar_) {
         controller->setCurrentUILayer(nullptr);
     }

@@ -1,6 +1,7 @@
 #include "Classes/components/DelayFrame.h"
 
 #include "engine/2d/Director.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -18,13 +19,7 @@ float secondsFor(int frames) {
 } // namespace
 
 DelayFrame* DelayFrame::create(int frames) {
-    auto* action = new DelayFrame();
-    if (!action->initWithFrames(frames)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::createWith<DelayFrame>(&DelayFrame::initWithFrames, frames);
 }
 
 DelayFrame::~DelayFrame() = default;

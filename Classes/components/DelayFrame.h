@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 
 // An action that lasts a number of frames rather than seconds. Zero frames is a no-op that ends
 // at its first step.
 class DelayFrame : public engine::ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static DelayFrame* create(int frames);
     ~DelayFrame() override;

@@ -4,6 +4,7 @@
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/Touch.h"
 #include "engine/base/AudioEngine.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 
@@ -24,13 +25,7 @@ float degrees(float radians) {
 } // namespace
 
 EditControl* EditControl::create(const std::string& picture) {
-    auto* control = new EditControl();
-    if (!control->init(picture)) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return engine::create<EditControl>(picture);
 }
 
 EditControl::~EditControl() {

@@ -2,6 +2,7 @@
 
 #include "engine/2d/EventListenerTouchOneByOne.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 
@@ -16,6 +17,8 @@ class Touch;
 // A sticker in a tip frame: dragged by its body, scaled and turned by its handle, removed by its
 // close button. The frame, handle and close button fade away a second after the last touch.
 class EditControl : public engine::Sprite {
+    friend struct engine::CreateAccess;
+
 public:
     static constexpr const char* kFramePicture = "editControl/controlTip_bg.png";
     static constexpr const char* kClearFramePicture = "editControl/controlTip_bg_Clear.png";

@@ -3,6 +3,7 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/Touch.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Renderer.h"
 
@@ -28,13 +29,7 @@ struct ScissorState {
 } // namespace
 
 GridView* GridView::create(const Size& size) {
-    auto* grid = new GridView();
-    if (!grid->initWithSize(size)) {
-        delete grid;
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
+    return engine::createWith<GridView>(&GridView::initWithSize, size);
 }
 
 GridView::~GridView() {
@@ -463,12 +458,7 @@ void GridView::setTouchEnabled(bool enabled) {
 }
 
 bool GridView::isShownOnStage() const {
-    for (const Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
+    return isVisibleWithAncestors();
 }
 
 bool GridView::touchBegin(Touch* touch, Event*) {

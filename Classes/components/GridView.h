@@ -3,6 +3,7 @@
 #include "Classes/components/Adapter.h"
 #include "engine/2d/EventListenerTouchOneByOne.h"
 #include "engine/2d/Layer.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 #include <functional>
@@ -16,6 +17,8 @@ class Touch;
 // A grid of item cells clipped to its own rectangle, scrolled along one axis by drag with inertia
 // and bounce-back. A tap reports the item's position from 1; presses go to the adapter.
 class GridView : public engine::Layer {
+    friend struct engine::CreateAccess;
+
 public:
     enum Direction { kHorizontal = 0, kVertical = 1 };
     using ItemClickCallback = std::function<void(GridView* grid, long position)>;

@@ -14,6 +14,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/TextureCache.h"
@@ -73,13 +74,7 @@ std::string GuideLayer::armatureNameOf(const std::string& exportPath) {
 }
 
 GuideLayer* GuideLayer::create(GuideType type) {
-    auto* layer = new GuideLayer();
-    if (!layer->initWithType(type)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createWith<GuideLayer>(&GuideLayer::initWithType, type);
 }
 
 GuideLayer::~GuideLayer() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/LayerColor.h"
+#include "engine/base/Create.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -18,6 +19,8 @@ class Sprite;
 // panel from the right, the screen dims. A tap after 2 s, or 5 s, ends it; after its exit slide
 // it calls the delegate and removes itself.
 class GuideLayer : public engine::LayerColor {
+    friend struct engine::CreateAccess;
+
 public:
     enum GuideType : int32_t {
         kGuideBath = 0,

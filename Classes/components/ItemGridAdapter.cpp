@@ -2,14 +2,13 @@
 
 #include "Classes/components/GridView.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
 
 ItemGridAdapter* ItemGridAdapter::create(GridView* grid, const std::string& borderPicture) {
-    auto* adapter = new ItemGridAdapter(grid, borderPicture);
-    adapter->autorelease();
-    return adapter;
+    return engine::createPlain<ItemGridAdapter>(grid, borderPicture);
 }
 
 ItemGridAdapter::ItemGridAdapter(GridView* grid, const std::string& borderPicture)

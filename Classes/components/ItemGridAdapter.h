@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Create.h"
+
 #include "Classes/components/Adapter.h"
 
 #include <functional>
@@ -15,6 +17,8 @@ class Sprite;
 // the chosen position (from 1) is kept per category and shown by the border, and a press reports
 // the cell's icon with its position from 0 (or -1), so the icon can be dragged out.
 class ItemGridAdapter : public Adapter {
+    friend struct engine::CreateAccess;
+
 public:
     using ItemDownDelegate = std::function<void(engine::Sprite* icon, int position)>;
 

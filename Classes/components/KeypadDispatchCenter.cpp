@@ -1,5 +1,7 @@
 #include "Classes/components/KeypadDispatchCenter.h"
 
+#include "Classes/GameController.h"
+#include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "Classes/components/KeypadDelegate.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
@@ -15,13 +17,6 @@ namespace {
 const char* const kTag = "KeypadDispatchCenter";
 constexpr int kKeyboardPriority = 1;
 } // namespace
-
-KeypadDispatchCenter* KeypadDispatchCenter::getInstance() {
-    // Kept for the whole run; never released.
-    static KeypadDispatchCenter* instance = new KeypadDispatchCenter();
-    instance->ensureListening();
-    return instance;
-}
 
 KeypadDispatchCenter::KeypadDispatchCenter() {
     Log::print(LogPriority::Debug, kTag, "%s", "KeypadDispatchCenter");
@@ -55,6 +50,7 @@ void KeypadDispatchCenter::addDelegate(Ref* object) {
     if (!Log::check(object != nullptr, "addDelegate with a null object")) {
         return;
     }
+    ensureListening();
     delegates_.emplace_back(object);
 }
 
@@ -68,6 +64,14 @@ bool KeypadDispatchCenter::isListed(const Ref* object) const {
 }
 
 void KeypadDispatchCenter::keyBackClicked() {
+    // Nobody could answer a question opened now: the next scene is on its way, or the scene's own
+    // animation holds the screen.
+    const GameController* controller = GameController::peekInstance();
+    if ((controller != nullptr && controller->isChangingScene()) ||
+        NodeHelper::getInstance()->isScreenLocked()) {
+        Log::print(LogPriority::Debug, kTag, "%s", "back key ignored while the screen is locked");
+        return;
+    }
     // A delegate may leave the list (a dialog closing itself) while it is asked; the copy keeps the
     // walk and every entry alive; an entry removed meanwhile is not asked.
     const std::vector<RefPtr<Ref>> snapshot = delegates_;

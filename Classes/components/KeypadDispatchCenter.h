@@ -2,6 +2,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Singleton.h"
 
 #include <vector>
 
@@ -9,11 +10,12 @@ namespace engine {
 class EventListenerKeyboard;
 }
 
-// Offers the back key, on release, to the registered delegates, newest first, until one handles it.
-class KeypadDispatchCenter : public engine::Ref {
-public:
-    static KeypadDispatchCenter* getInstance();
+// Offers the back key, on release, to the registered delegates, newest first, until one handles it;
+// while a scene change is under way or the screen is locked the key is ignored.
+class KeypadDispatchCenter : public engine::Ref, public engine::Singleton<KeypadDispatchCenter> {
+    friend class engine::Singleton<KeypadDispatchCenter>;
 
+public:
     // Appends the object (retained while listed).
     void addDelegate(engine::Ref* object);
     // Removes every listing of the object.

@@ -5,6 +5,7 @@
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/EventListenerTouchOneByOne.h"
 #include "engine/2d/Touch.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -16,13 +17,7 @@ constexpr const char* kTag = "NailDecoSprite";
 }
 
 NailDecoSprite* NailDecoSprite::create(const std::string& path) {
-    auto* sprite = new NailDecoSprite();
-    if (!sprite->init(path)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return engine::create<NailDecoSprite>(path);
 }
 
 NailDecoSprite::~NailDecoSprite() {
@@ -119,10 +114,8 @@ void NailDecoSprite::startPinch() {
 }
 
 bool NailDecoSprite::touchBegan(Touch* touch, Event* event) {
-    for (Node* node = getParent(); node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
+    if (getParent() != nullptr && !getParent()->isVisibleWithAncestors()) {
+        return false;
     }
     const Rect box = hitBox();
     bool accepted = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/Rect.h"
 
 #include <functional>
@@ -17,6 +18,8 @@ class Touch;
 // it when it is let go outside its active area. A translucent copy shows on top while it is held.
 // Only one decoration in the whole game can be held at a time.
 class NailDecoSprite : public engine::Sprite {
+    friend struct engine::CreateAccess;
+
 public:
     static constexpr uint8_t kHighlightOpacity = 60;
     static constexpr float kHighlightGlobalZ = 1.0f;

@@ -94,13 +94,4 @@ void movePages(const std::vector<Layer*>& pages, float dx) {
     }
 }
 
-bool isShownWithAncestors(const Node* node) {
-    for (; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace page_strip

@@ -39,7 +39,5 @@ float glideStep(float& distance, float speed, float dt, int direction, bool& fin
 float limitedDrag(const engine::Layer* first, const engine::Layer* last, int direction, float dx,
                   float leftLimit, float rightLimit);
 void movePages(const std::vector<engine::Layer*>& pages, float dx);
-// The node and all its ancestors are visible.
-bool isShownWithAncestors(const engine::Node* node);
 
 } // namespace page_strip

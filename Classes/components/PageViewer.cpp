@@ -7,6 +7,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/Touch.h"
+#include "engine/base/Create.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Texture2D.h"
@@ -24,13 +25,7 @@ constexpr const char* kScrollDoneKey = "PageViewer.scrollToPage";
 } // namespace
 
 PageViewer* PageViewer::create(float height) {
-    auto* viewer = new PageViewer();
-    if (!viewer->initWithHeight(height)) {
-        delete viewer;
-        return nullptr;
-    }
-    viewer->autorelease();
-    return viewer;
+    return engine::createWith<PageViewer>(&PageViewer::initWithHeight, height);
 }
 
 PageViewer::~PageViewer() {
@@ -155,7 +150,7 @@ void PageViewer::snapToPage(int index, bool notify) {
 }
 
 bool PageViewer::onTouchBegan(Touch* touch, Event*) {
-    if (!page_strip::isShownWithAncestors(this)) {
+    if (!isVisibleWithAncestors()) {
         return false;
     }
     const Vec2 local = convertToNodeSpace(touch->getLocation());

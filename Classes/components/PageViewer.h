@@ -2,6 +2,7 @@
 
 #include "engine/2d/EventListenerTouchOneByOne.h"
 #include "engine/2d/LayerColor.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 #include <functional>
@@ -19,6 +20,8 @@ class Touch;
 // A tap dims the item while pressed and reports it. Pages and items are numbered from 1 in the
 // operations; the item-click delegate and getCurPageIndex count from 0.
 class PageViewer : public engine::LayerColor {
+    friend struct engine::CreateAccess;
+
 public:
     using ItemClickDelegate = std::function<void(engine::Node* item, int page, int itemIndex)>;
 

@@ -4,6 +4,7 @@
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "engine/2d/actions/ScaleTo.h"
 #include "engine/2d/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Helper.h"
@@ -42,13 +43,7 @@ PopDialog* PopDialog::showInNode(Node* parent, const std::string& text, std::fun
 }
 
 PopDialog* PopDialog::create() {
-    auto* dialog = new PopDialog();
-    if (!dialog->init()) {
-        delete dialog;
-        return nullptr;
-    }
-    dialog->autorelease();
-    return dialog;
+    return engine::create<PopDialog>();
 }
 
 PopDialog::~PopDialog() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/components/WynLayer.h"
+#include "engine/base/Create.h"
 #include "engine/ui/Widget.h"
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 
 // The modal yes/no question box, loaded from a layout file. One at a time.
 class PopDialog : public WynLayer {
+    friend struct engine::CreateAccess;
+
 public:
     static constexpr const char* kLayoutFile = "studio/ui/popup.json";
     static constexpr const char* kOpenSound = "sound/ui/button_common1.mp3";

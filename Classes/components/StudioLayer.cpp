@@ -4,6 +4,7 @@
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -14,13 +15,7 @@
 using namespace engine;
 
 StudioLayer* StudioLayer::create(const std::string& layoutPath) {
-    auto* layer = new StudioLayer();
-    if (!layer->initWithFile(layoutPath)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createWith<StudioLayer>(&StudioLayer::initWithFile, layoutPath);
 }
 
 bool StudioLayer::initWithFile(const std::string& layoutPath) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/components/WynLayer.h"
+#include "engine/base/Create.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -13,6 +14,8 @@ class Sprite;
 // A WynLayer with a widget tree from a layout file in its UI layer and a background picture in its
 // background layer.
 class StudioLayer : public WynLayer {
+    friend struct engine::CreateAccess;
+
 public:
     static StudioLayer* create(const std::string& layoutPath);
 

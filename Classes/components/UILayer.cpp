@@ -1,6 +1,7 @@
 #include "Classes/components/UILayer.h"
 
 #include "Classes/GameController.h"
+#include "Classes/GameSounds.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
@@ -23,6 +24,7 @@
 #include "engine/2d/actions/Sequence.h"
 #include "engine/2d/actions/Show.h"
 #include "engine/2d/actions/Spawn.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -33,11 +35,7 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFoldSound = "sound/ui/public/down.mp3";
-constexpr const char* kCommonSound = "sound/ui/public/button_common.mp3";
 constexpr const char* kHomeSound = "sound/ui/public/button_home.mp3";
-constexpr const char* kPreviousSound = "sound/ui/public/button_previous.mp3";
-constexpr const char* kPlaySound = "sound/ui/public/button_play.mp3";
 
 constexpr int kFoldZOrder = 100;
 constexpr int kColumnZOrder = 50;
@@ -78,13 +76,7 @@ std::string UILayer::nameOfType(UIType type) {
 }
 
 UILayer* UILayer::create(bool bannerAware) {
-    auto* layer = new UILayer();
-    if (!layer->initWithBannerAware(bannerAware)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createWith<UILayer>(&UILayer::initWithBannerAware, bannerAware);
 }
 
 UILayer::~UILayer() {
@@ -388,7 +380,7 @@ void UILayer::onFoldChanged(bool selected) {
     if (!fold) {
         return;
     }
-    playSound(kFoldSound);
+    playSound(sounds::kDown);
     fold->setEnabled(false);
     // A one-shot on the helper's scheduler; the bar cancels it when it goes first.
     NodeHelper* helper = NodeHelper::getInstance();
@@ -410,7 +402,7 @@ void UILayer::onFoldChanged(bool selected) {
 
 void UILayer::onMusicChanged() {
     KJAudioUtil::getInstance()->switchAllAudio();
-    playSound(kCommonSound);
+    playSound(sounds::kButtonCommon);
 }
 
 void UILayer::onButtonTouch(Ref* sender, Widget::TouchEventType type) {
@@ -432,13 +424,13 @@ void UILayer::onButtonTouch(Ref* sender, Widget::TouchEventType type) {
     if (name == nameOfType(uiHome)) {
         onHomeClicked();
     } else if (name == nameOfType(uiMap)) {
-        playSound(kPreviousSound);
+        playSound(sounds::kButtonPrevious);
         GameController::getInstance()->enterScene(GameController::kMapScene, kAdsRewarded);
     } else if (name == nameOfType(uiRate)) {
-        playSound(kPlaySound);
+        playSound(sounds::kButtonPlay);
         TVKInternalLibManager::getInstance()->rateUs();
     } else if (name == nameOfType(uiMore)) {
-        playSound(kPlaySound);
+        playSound(sounds::kButtonPlay);
         TVKMoreGameManager::getInstance()->show(TVKMoreGameManager::kGameAnimationType, nullptr);
     }
 }
@@ -453,10 +445,10 @@ void UILayer::onHomeClicked() {
     // Only singletons in the answer: the bar may be gone by the time it comes.
     controller->showDialog(kHomeDialogText, [](bool yes) {
         if (yes) {
-            playSound(kPreviousSound);
+            playSound(sounds::kButtonPrevious);
             GameController::getInstance()->enterScene(GameController::kHomeScene, kAdsInterstitial);
         } else {
-            playSound(kCommonSound);
+            playSound(sounds::kButtonCommon);
         }
     });
 }

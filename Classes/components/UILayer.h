@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/LayerColor.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 #include "engine/ui/Widget.h"
@@ -20,6 +21,8 @@ class Sprite;
 // The common button bar: a fold toggle opening a column (home, music, rate), a more-games button
 // below it, and a right-hand panel the scene fills with its own buttons.
 class UILayer : public engine::LayerColor {
+    friend struct engine::CreateAccess;
+
 public:
     enum UIType : int32_t {
         uiFold = 0,

@@ -1,18 +1,13 @@
 #include "Classes/components/WynLayer.h"
 
 #include "Classes/components/KeypadDispatchCenter.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
 
 WynLayer* WynLayer::create() {
-    auto* layer = new WynLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::create<WynLayer>();
 }
 
 void WynLayer::onEnter() {
@@ -73,13 +68,5 @@ void WynLayer::addToUILayer(Node* node, int zOrder, uint32_t tag) {
 }
 
 bool WynLayer::isNodeVisiable(Node* node) const {
-    if (node == nullptr) {
-        return false;
-    }
-    for (Node* current = node; current != nullptr; current = current->getParent()) {
-        if (!current->isVisible()) {
-            return false;
-        }
-    }
-    return true;
+    return node != nullptr && node->isVisibleWithAncestors();
 }

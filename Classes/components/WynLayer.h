@@ -2,6 +2,7 @@
 
 #include "Classes/components/KeypadDelegate.h"
 #include "engine/2d/Layer.h"
+#include "engine/base/Create.h"
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,8 @@
 // The base layer of the game's screens: background, content and UI child layers, and a place in
 // the back-key chain while on stage.
 class WynLayer : public engine::Layer, public KeypadDelegate {
+    friend struct engine::CreateAccess;
+
 public:
     static constexpr int kBGLayerZOrder = 0;
     static constexpr int kContentLayerZOrder = 50;

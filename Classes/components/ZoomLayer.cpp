@@ -4,6 +4,7 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/Touch.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -18,13 +19,7 @@ void* flag(std::intptr_t value) {
 } // namespace
 
 ZoomLayer* ZoomLayer::create(Node* content) {
-    auto* layer = new ZoomLayer();
-    if (!layer->initWithContent(content)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createWith<ZoomLayer>(&ZoomLayer::initWithContent, content);
 }
 
 ZoomLayer::~ZoomLayer() {

@@ -2,6 +2,7 @@
 
 #include "engine/2d/EventListenerTouchAllAtOnce.h"
 #include "engine/2d/LayerColor.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 #include <vector>
@@ -14,6 +15,8 @@ class Touch;
 // Lets the player pinch-zoom (scale 1 to 4) and pan one content node, which always keeps covering
 // the layer. Sees touches after the scene-graph listeners and swallows none.
 class ZoomLayer : public engine::LayerColor {
+    friend struct engine::CreateAccess;
+
 public:
     static constexpr float kMinScale = 1.0f;
     static constexpr float kMaxScale = 4.0f;

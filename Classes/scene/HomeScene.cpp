@@ -2,10 +2,12 @@
 
 #include "Classes/GameController.h"
 #include "Classes/GameData.h"
+#include "Classes/GameSounds.h"
 #include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/SceneWithLayer.h"
 #include "Classes/platform/android/AdsManager.h"
 #include "Classes/platform/android/Analytics.h"
 #include "Classes/platform/android/AnalyticsScreenNames.h"
@@ -24,7 +26,7 @@
 #include "engine/2d/actions/Sequence.h"
 #include "engine/2d/actions/Spawn.h"
 #include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 
@@ -60,33 +62,14 @@ bool HomeScene::_titleLinePending = true;
 bool HomeScene::_newsPending = true;
 
 HomeScene* HomeScene::create() {
-    auto* layer = new HomeScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::create<HomeScene>();
 }
 
 Scene* HomeScene::scene() {
-    HomeScene* layer = create();
-    if (!layer) {
-        return nullptr;
-    }
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return sceneWithLayer(create());
 }
 
-HomeScene::~HomeScene() {
-    ArmatureDataManager* armatures = ArmatureDataManager::getInstance();
-    armatures->removeArmatureFileInfo(kCurtainFile);
-    armatures->removeArmatureFileInfo(kLogoFile);
-    for (const Character& character : kCharacters) {
-        armatures->removeArmatureFileInfo(character.file);
-    }
-}
+HomeScene::~HomeScene() = default;
 
 bool HomeScene::init() {
     if (!initWithFile(kLayoutFile)) {
@@ -109,7 +92,7 @@ bool HomeScene::init() {
 }
 
 void HomeScene::initLogo() {
-    ArmatureDataManager::getInstance()->addArmatureFileInfo(kLogoFile);
+    armatureFiles_.add(kLogoFile);
     logo_ = Armature::create(kLogoArmature);
     if (!Log::check(logo_ != nullptr, "HomeScene: no logo armature")) {
         return;
@@ -124,9 +107,8 @@ void HomeScene::initLogo() {
 }
 
 void HomeScene::initCharacters() {
-    ArmatureDataManager* armatures = ArmatureDataManager::getInstance();
     for (const Character& character : kCharacters) {
-        armatures->addArmatureFileInfo(character.file);
+        armatureFiles_.add(character.file);
         Armature* armature = Armature::create(character.armature);
         if (!Log::check(armature != nullptr, std::string("HomeScene: no character ") + character.armature)) {
             continue;
@@ -157,18 +139,18 @@ void HomeScene::initPlayButton() {
         if (type != Widget::TouchEventType::ENDED) {
             return;
         }
-        playEffect(kPlaySound);
+        playEffect(sounds::kButtonPlay);
         GameController::getInstance()->enterScene(GameController::kReceptionScene, kAdsInterstitial);
     });
 }
 
 void HomeScene::initCurtain() {
-    ArmatureDataManager::getInstance()->addArmatureFileInfo(kCurtainFile);
+    armatureFiles_.add(kCurtainFile);
     curtain_ = Armature::create(kCurtainArmature);
     if (!Log::check(curtain_ != nullptr, "HomeScene: no curtain armature")) {
         return;
     }
-    KJVisibleRect::setPositionAdapted(curtain_, 320.0f, 480.0f, kBorderDesign, kBorderDesign);
+    GameController::placeCurtain(curtain_);
     // Added after the logo and the play button, so it covers them.
     addToUILayer(curtain_, 0);
 }
@@ -285,7 +267,7 @@ void HomeScene::playEnterArmature() {
         // Without a curtain the title enters at once.
         uiEnterScene();
     }
-    playEffect(kCurtainSound);
+    playEffect(sounds::kDown);
 }
 
 void HomeScene::uiEnterScene() {
@@ -319,10 +301,10 @@ void HomeScene::onExit() {
 bool HomeScene::onBackKeyDown() {
     GameController::getInstance()->showDialog(kExitQuestion, [](bool yes) {
         if (yes) {
-            playEffect(kYesSound);
+            playEffect(sounds::kButtonPrevious);
             Director::getInstance()->end();
         } else {
-            playEffect(kNoSound);
+            playEffect(sounds::kButtonCommon);
         }
     });
     return true;

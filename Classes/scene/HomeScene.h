@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Classes/components/ArmatureFiles.h"
 #include "Classes/components/StudioLayer.h"
 #include "engine/armature/MovementEventType.h"
+#include "engine/base/Create.h"
 #include "engine/ui/Widget.h"
 
 #include <cstdint>
@@ -17,6 +19,8 @@ class Scene;
 // The title scene: logo, three characters taking turns, the spinning play button, more games and
 // the privacy button, behind a curtain that opens when the scene first comes on stage.
 class HomeScene : public StudioLayer {
+    friend struct engine::CreateAccess;
+
 public:
     static constexpr const char* kLayoutFile = "studio/ui/empty.json";
     static constexpr const char* kBackground = "bg/home.jpg";
@@ -30,11 +34,7 @@ public:
     static constexpr const char* kMusic = "sound/bg/main&map&select&dress&photo1.mp3";
     static constexpr const char* kTitleLine = "sound/model/main/Velvet Garden Fete.mp3";
     static constexpr const char* kJumpSound = "sound/ui/logo/jump.mp3";
-    static constexpr const char* kPlaySound = "sound/ui/public/button_play.mp3";
-    static constexpr const char* kCurtainSound = "sound/ui/public/down.mp3";
     static constexpr const char* kShowSound = "sound/ui/photo/man_show.mp3";
-    static constexpr const char* kYesSound = "sound/ui/public/button_previous.mp3";
-    static constexpr const char* kNoSound = "sound/ui/public/button_common.mp3";
     static constexpr const char* kExitQuestion = "Are you sure you want to exit this game?";
     static constexpr float kLogoInterval = 8.0f;
     static constexpr float kLogoFirstDelay = 10.0f;
@@ -102,4 +102,5 @@ private:
     engine::Armature* logo_ = nullptr;
     engine::Button* playButton_ = nullptr;
     std::vector<engine::Armature*> characters_;
+    ArmatureFiles armatureFiles_;
 };

@@ -1,11 +1,14 @@
 #include "Classes/scene/MapScene.h"
 
 #include "Classes/GameData.h"
+#include "Classes/GameSounds.h"
+#include "Classes/GameZOrders.h"
 #include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/SceneWithLayer.h"
 #include "Classes/components/UILayer.h"
 #include "Classes/platform/android/Analytics.h"
 #include "Classes/platform/android/AnalyticsScreenNames.h"
@@ -23,7 +26,7 @@
 #include "engine/2d/actions/Sequence.h"
 #include "engine/2d/actions/Spawn.h"
 #include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/ScrollViewNode.h"
@@ -124,32 +127,17 @@ Vec2 MapScene::_vScrollOffset{0.0f, 0.0f};
 bool MapScene::_handHintPending = true;
 
 MapScene* MapScene::create() {
-    auto* layer = new MapScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::create<MapScene>();
 }
 
 Scene* MapScene::scene() {
-    MapScene* layer = create();
-    if (!layer) {
-        return nullptr;
-    }
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return sceneWithLayer(create());
 }
 
 MapScene::~MapScene() {
-    GameController* controller = GameController::_pGameControllerIns;
+    GameController* controller = GameController::peekInstance();
     if (controller && bar_ && controller->getCurrentUILayer() == bar_) {
         controller->setCurrentUILayer(nullptr);
-    }
-    for (const _ModelInfo& model : kModels) {
-        ArmatureDataManager::getInstance()->removeArmatureFileInfo(fullArmaturePath(model));
     }
     for (Armature* destination : destinations_) {
         if (destination) {
@@ -200,10 +188,7 @@ void MapScene::setStripOffset() {
         return;
     }
     const GameController::SceneType previous = GameController::getInstance()->getPreviousSceneType();
-    const bool fromOutside = previous == GameController::kHomeScene ||
-                             previous == GameController::kReceptionScene ||
-                             previous == GameController::kMapScene || previous == GameController::kNone;
-    const int32_t row = (!fromOutside && previous >= 0 && previous < GameController::kSceneTypeCount)
+    const int32_t row = previous >= 0 && previous < GameController::kSceneTypeCount
                             ? kReturnRows[static_cast<std::size_t>(previous)]
                             : -1;
     strip->setContentOffset(row >= 0 ? kModels[static_cast<std::size_t>(row)].returnOffset : _vScrollOffset,
@@ -211,11 +196,10 @@ void MapScene::setStripOffset() {
 }
 
 void MapScene::initModels() {
-    ArmatureDataManager* armatures = ArmatureDataManager::getInstance();
     for (std::size_t row = 0; row < kModels.size(); ++row) {
         const _ModelInfo& model = kModels[row];
         const std::string path = fullArmaturePath(model);
-        armatures->addArmatureFileInfo(path);
+        armatureFiles_.add(path);
         Armature* destination = Armature::create(NodeHelper::getInstance()->splitEdges(path, "/", "."));
         destinations_.push_back(destination);
         if (!Log::check(destination != nullptr, "MapScene: no destination " + path)) {
@@ -232,7 +216,7 @@ void MapScene::initModels() {
             addArmatureEvent(destination);
         }
         if (model.scene == GameController::kBathScene) {
-            armatures->addArmatureFileInfo(kHandFile);
+            armatureFiles_.add(kHandFile);
             if (_handHintPending) {
                 _handHintPending = false;
                 handHint_ = Armature::create(kHandArmature);
@@ -240,7 +224,7 @@ void MapScene::initModels() {
                     handHint_->setVisible(false);
                     handHint_->setPosition(20.0f, -40.0f);
                     handHint_->getAnimation()->play(kMovement);
-                    destination->addChild(handHint_, kTopZOrder);
+                    destination->addChild(handHint_, zorder::kTop);
                 }
             }
         }
@@ -248,7 +232,7 @@ void MapScene::initModels() {
 }
 
 void MapScene::initParts() {
-    ArmatureDataManager::getInstance()->addArmatureFileInfo(kCameraFile);
+    armatureFiles_.add(kCameraFile);
     Armature* door = destinations_.size() > kCameraParentRow ? destinations_[kCameraParentRow] : nullptr;
     Armature* camera = Armature::create(kCameraArmature);
     if (!Log::check(camera != nullptr && door != nullptr, "MapScene: no camera part")) {
@@ -256,7 +240,7 @@ void MapScene::initParts() {
     }
     camera->getAnimation()->play(kMovement);
     camera->setPosition(12.81f, 11.55f);
-    door->addChild(camera, kTopZOrder);
+    door->addChild(camera, zorder::kTop);
 }
 
 void MapScene::addArmatureEvent(Armature* armature) {
@@ -269,7 +253,7 @@ void MapScene::addArmatureEvent(Armature* armature) {
     const Rect box = bone->getNodeToArmatureAffineTransform().apply(display->getBoundingBox());
     LayerColor* hit = LayerColor::create(Color4B(255, 0, 0, 0), box.size.width, box.size.height);
     hit->setPosition(box.origin);
-    armature->addChild(hit, kTopZOrder);
+    armature->addChild(hit, zorder::kTop);
 
     auto* listener = EventListenerTouchOneByOne::create();
     // The strip keeps scrolling under the finger.
@@ -298,25 +282,24 @@ void MapScene::addArmatureEvent(Armature* armature) {
 
 void MapScene::modelClick(Ref* sender, Widget::TouchEventType type) {
     auto* armature = dynamic_cast<Armature*>(sender);
-    if (busy_ || type != Widget::TouchEventType::ENDED || !armature) {
+    if (destinationChosen_ || type != Widget::TouchEventType::ENDED || !armature) {
         return;
     }
     const int row = rowOfName(armature->getName());
     if (!Log::check(row >= 0, "MapScene: a tap on no destination")) {
         return;
     }
-    busy_ = true;
     const _ModelInfo& model = kModels[static_cast<std::size_t>(row)];
     if (model.scene == GameController::kReceptionScene) {
         KJAudioUtil::getInstance()->stopAllEffect();
         playEffect(kLeaveLine);
         GameController::getInstance()->showDialog(kLeaveQuestion, [this, row](bool yes) {
             if (yes) {
-                playEffect(kCommonSound);
+                playEffect(sounds::kButtonCommon);
                 _enterScene(row);
             } else {
                 KJAudioUtil::getInstance()->stopAllEffect();
-                playEffect(kPreviousSound);
+                playEffect(sounds::kButtonPrevious);
                 playEffect(kWelcomeBackLine);
             }
         });
@@ -327,7 +310,6 @@ void MapScene::modelClick(Ref* sender, Widget::TouchEventType type) {
         }
         _enterScene(row);
     }
-    busy_ = false;
 }
 
 void MapScene::_enterScene(int row) {
@@ -336,6 +318,7 @@ void MapScene::_enterScene(int row) {
                     "MapScene::_enterScene: no such destination")) {
         return;
     }
+    destinationChosen_ = true;
     NodeHelper::getInstance()->lockScreen();
     _vScrollOffset = scroller_->getScrollView()->getContentOffset();
 
@@ -370,10 +353,10 @@ bool MapScene::onBackKeyDown() {
     playEffect(kLeaveLine);
     GameController::getInstance()->showDialog(kLeaveQuestion, [](bool yes) {
         if (yes) {
-            playEffect(kPreviousSound);
+            playEffect(sounds::kButtonPrevious);
             GameController::getInstance()->enterScene(GameController::kReceptionScene, kAdsRewarded);
         } else {
-            playEffect(kCommonSound);
+            playEffect(sounds::kButtonCommon);
             playEffect(kWelcomeBackLine);
         }
     });
@@ -419,7 +402,7 @@ void MapScene::endFirstVisitPan() {
 }
 
 void MapScene::onExit() {
-    playEffect(kExitSound);
+    playEffect(sounds::kNotificationBlip);
     StudioLayer::onExit();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Classes/GameController.h"
+#include "Classes/components/ArmatureFiles.h"
 #include "Classes/components/StudioLayer.h"
+#include "engine/base/Create.h"
 #include "engine/base/Vec2.h"
 #include "engine/ui/Widget.h"
 
@@ -22,6 +24,8 @@ class UILayer;
 // plays the destination's line and zooms into it while the next scene is asked for; the exit and
 // the back key ask first. The first map of a run pans over the whole strip and points at the bath.
 class MapScene : public StudioLayer {
+    friend struct engine::CreateAccess;
+
 public:
     // One destination; the row index is the armature's name.
     struct _ModelInfo {
@@ -49,12 +53,8 @@ public:
     static constexpr const char* kLeaveLine = "sound/model/map/do you want to leave.mp3";
     static constexpr const char* kWelcomeBackLine = "sound/model/map/welcome back.mp3";
     static constexpr const char* kGuideLine = "sound/model/map/map_guide.mp3";
-    static constexpr const char* kCommonSound = "sound/ui/public/button_common.mp3";
-    static constexpr const char* kPreviousSound = "sound/ui/public/button_previous.mp3";
-    static constexpr const char* kExitSound = "sound/ui/Notification_blip.mp3";
     static constexpr const char* kLeaveQuestion =
         "Are you sure to leave the party? Your current progress will be lost.";
-    static constexpr int kTopZOrder = 65534;
     static constexpr float kPanSeconds = 7.0f;
     static constexpr float kZoomSeconds = 1.5f;
     static constexpr float kZoomScale = 1.35f;
@@ -98,11 +98,13 @@ private:
     void endFirstVisitPan();
     void setStripOffset();
 
-    bool busy_ = false;
     bool dragging_ = false;
+    // Set once a destination is on its way; later taps (a second finger) are ignored.
+    bool destinationChosen_ = false;
     CycleScrollView* scroller_ = nullptr;
     UILayer* bar_ = nullptr;
     bool barNotEntered_ = true;
     std::vector<engine::Armature*> destinations_;
     engine::Armature* handHint_ = nullptr;
+    ArmatureFiles armatureFiles_;
 };

@@ -2,9 +2,11 @@
 
 #include "Classes/GameController.h"
 #include "Classes/GameData.h"
+#include "Classes/GameSounds.h"
 #include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
+#include "Classes/components/SceneWithLayer.h"
 #include "Classes/components/UILayer.h"
 #include "Classes/platform/android/Analytics.h"
 #include "Classes/platform/android/AnalyticsScreenNames.h"
@@ -15,8 +17,9 @@
 #include "engine/2d/actions/FadeIn.h"
 #include "engine/2d/actions/Sequence.h"
 #include "engine/armature/Armature.h"
-#include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakRef.h"
 #include "engine/renderer/TextureCache.h"
 
 #include <charconv>
@@ -78,32 +81,17 @@ const std::array<Vec2, 4> ReceptionScene::kNameCardPositions = {
     {{290.38f, 354.75f}, {345.6f, 362.24f}, {309.45f, 642.67f}, {357.19f, 661.39f}}};
 
 ReceptionScene* ReceptionScene::create() {
-    auto* layer = new ReceptionScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::create<ReceptionScene>();
 }
 
 Scene* ReceptionScene::scene() {
-    ReceptionScene* layer = create();
-    if (!layer) {
-        return nullptr;
-    }
-    Scene* scene = Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return sceneWithLayer(create());
 }
 
 ReceptionScene::~ReceptionScene() {
-    GameController* controller = GameController::_pGameControllerIns;
+    GameController* controller = GameController::peekInstance();
     if (controller && bar_ && controller->getCurrentUILayer() == bar_) {
         controller->setCurrentUILayer(nullptr);
-    }
-    for (const _ReceptionModelInfo& model : kModels) {
-        ArmatureDataManager::getInstance()->removeArmatureFileInfo(model.armatureFile);
     }
     removeAllChildren();
     TextureCache::getInstance()->removeUnusedTextures();
@@ -116,16 +104,18 @@ bool ReceptionScene::init() {
     GameData::getInstance()->clearAllData();
     GameController* controller = GameController::getInstance();
     controller->setCurrentSceneType(GameController::kReceptionScene);
-    std::weak_ptr<int> alive = alive_;
-    controller->setExitAnimateDelegate([this, alive](std::function<void()> continuation) {
-        if (alive.expired()) {
-            if (continuation) {
-                continuation();
+    // The delegate may outlive the scene in GameController.
+    controller->setExitAnimateDelegate(
+        [self = WeakRef<ReceptionScene>(this)](std::function<void()> continuation) {
+            ReceptionScene* scene = self.get();
+            if (scene == nullptr) {
+                if (continuation) {
+                    continuation();
+                }
+                return;
             }
-            return;
-        }
-        beforeExitScene(std::move(continuation));
-    });
+            scene->beforeExitScene(std::move(continuation));
+        });
     setBackground(kBackground);
     initModels();
     initNameCards();
@@ -141,7 +131,7 @@ bool ReceptionScene::init() {
 void ReceptionScene::initModels() {
     for (std::size_t index = 0; index < kModels.size(); ++index) {
         const _ReceptionModelInfo& model = kModels[index];
-        ArmatureDataManager::getInstance()->addArmatureFileInfo(model.armatureFile);
+        armatureFiles_.add(model.armatureFile);
         Armature* guest = Armature::create(armatureName(model.armatureFile));
         guests_.push_back(guest);
         if (!Log::check(guest != nullptr, std::string("ReceptionScene: no guest ") + model.armatureFile)) {
@@ -206,7 +196,7 @@ void ReceptionScene::modelClick(NodeHelper::_EventParams params) {
     tapsEnabled_ = false;
 
     if (index == selected_) {
-        playEffect(kConfirmSound);
+        playEffect(sounds::kButtonPrevious);
         playEffect(kConfirmLine);
         GameController::getInstance()->setCurrentUILayer(nullptr);
         GameData::getInstance()->setModelId(index);
@@ -251,7 +241,7 @@ void ReceptionScene::beforeExitScene(std::function<void()> continuation) {
     } else if (continuation) {
         continuation();
     }
-    playEffect(kExitSound);
+    playEffect(sounds::kNotificationBlip);
 }
 
 bool ReceptionScene::onBackKeyDown() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/ArmatureFiles.h"
 #include "Classes/components/StudioLayer.h"
+#include "engine/base/Create.h"
 #include "engine/base/Vec2.h"
 
 #include <array>
@@ -21,6 +23,8 @@ class UILayer;
 // The guest choice: four guests in the hall; the first tap greets one, a second tap on her
 // confirms the choice and opens the map. The back key goes home.
 class ReceptionScene : public StudioLayer {
+    friend struct engine::CreateAccess;
+
 public:
     // One guest of the hall; the row index is the model id and the armature's name.
     struct _ReceptionModelInfo {
@@ -42,9 +46,7 @@ public:
     static constexpr const char* kMusic = "sound/bg/main&map&select&dress&photo1.mp3";
     static constexpr const char* kWelcomeLine =
         "sound/model/select/Welcome to the party my beautiful princesses.mp3";
-    static constexpr const char* kConfirmSound = "sound/ui/public/button_previous.mp3";
     static constexpr const char* kConfirmLine = "sound/model/select/Have a wonderful time.mp3";
-    static constexpr const char* kExitSound = "sound/ui/Notification_blip.mp3";
     static constexpr float kVoiceDelay = 0.85f;
     static constexpr float kNameCardFade = 1.0f;
 
@@ -85,6 +87,5 @@ private:
     bool barNotEntered_ = true;
     bool tapsEnabled_ = true;
     bool firstEnter_ = true;
-    // The exit delegate may outlive the scene in GameController; it checks this first.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    ArmatureFiles armatureFiles_;
 };

@@ -103,7 +103,7 @@ void ContentGenerator::checkLayout(const Manifest::Layout& layout) {
         }
     }
     root = nullptr;
-    engine::AutoreleasePool::getInstance().clear();
+    engine::AutoreleasePool::getInstance()->clear();
 }
 
 bool ContentGenerator::generate(const Manifest& manifest, const fs::path& assetRoot) {

@@ -1,15 +1,16 @@
 #include "engine/2d/Animation.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 Animation* Animation::create(float delayPerUnit, int loops) {
-    auto* animation = new Animation();
-    animation->delayPerUnit_ = delayPerUnit;
-    animation->loops_ = loops;
-    animation->autorelease();
-    return animation;
+    return engine::createWith<Animation>([&](Animation* animation) {
+        animation->delayPerUnit_ = delayPerUnit;
+        animation->loops_ = loops;
+        return true;
+    });
 }
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/SpriteFrame.h"
+#include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 
@@ -13,6 +14,8 @@ namespace engine {
 // the number of loops (-1 for ever) and whether the sprite gets its original frame back when the
 // animation stops. Played by the Animate action.
 class Animation : public Ref {
+    friend struct engine::CreateAccess;
+
 public:
     static constexpr int LOOP_FOREVER = -1;
 

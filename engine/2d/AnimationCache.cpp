@@ -4,11 +4,6 @@
 
 namespace engine {
 
-AnimationCache* AnimationCache::getInstance() {
-    static AnimationCache* instance = new AnimationCache();
-    return instance;
-}
-
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
     if (!Log::check(animation != nullptr, "addAnimation: null animation")) {
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Animation.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Singleton.h"
 
 #include <map>
 #include <string>
@@ -9,11 +10,10 @@
 namespace engine {
 
 // Animations by name, each retained while cached.
-class AnimationCache {
-public:
-    // The process-wide cache; never destroyed, so releases at exit are harmless.
-    static AnimationCache* getInstance();
+class AnimationCache : public Singleton<AnimationCache> {
+    friend class Singleton<AnimationCache>;
 
+public:
     // Keeps the animation under the name, replacing any kept there before.
     void addAnimation(Animation* animation, const std::string& name);
     // Null (quietly) when there is none.

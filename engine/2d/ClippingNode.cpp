@@ -1,6 +1,7 @@
 #include "engine/2d/ClippingNode.h"
 
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
@@ -113,23 +114,11 @@ void endClipping() {
 } // namespace
 
 ClippingNode* ClippingNode::create() {
-    auto* node = new ClippingNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::create<ClippingNode>();
 }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-    auto* node = new ClippingNode();
-    if (!node->init(stencil)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::create<ClippingNode>(stencil);
 }
 
 ClippingNode::~ClippingNode() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Node.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 #include <utility>
@@ -23,6 +24,8 @@ class Sprite;
 // buffer's 8 bits); it works in the frame and in render textures made with a depth-stencil
 // buffer. Without a stencil node the children are drawn unclipped.
 class ClippingNode : public Node {
+    friend struct engine::CreateAccess;
+
 public:
     static ClippingNode* create();
     static ClippingNode* create(Node* stencil);

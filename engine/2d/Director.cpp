@@ -22,28 +22,18 @@ constexpr const char* TAG = "Director";
 constexpr float DEFAULT_ANIMATION_INTERVAL = 1.0f / 60.0f;
 } // namespace
 
-Director* Director::getInstance() {
-    // Never destroyed: game statics may release engine objects while the process exits.
-    static Director* director = new Director;
-    return director;
-}
-
 Director::Director()
-    : scheduler_(new Scheduler), actionManager_(new ActionManager),
+    : scheduler_(RefPtr<Scheduler>::adopt(new Scheduler)),
+      actionManager_(RefPtr<ActionManager>::adopt(new ActionManager)),
       eventDispatcher_(std::make_unique<EventDispatcher>()), clock_(std::make_unique<ManualClock>()) {
-    ActionManager* actions = actionManager_;
-    scheduler_->scheduleUpdate(actionManager_, Scheduler::PRIORITY_SYSTEM, false,
+    ActionManager* actions = actionManager_.get();
+    scheduler_->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false,
                                [actions](float dt) { actions->update(dt); });
 }
 
 Director::~Director() {
     purgeScenes();
-    if (view_ != nullptr) {
-        view_->release();
-    }
-    scheduler_->unscheduleUpdate(actionManager_);
-    actionManager_->release();
-    scheduler_->release();
+    scheduler_->unscheduleUpdate(actionManager_.get());
 }
 
 // --- Scene stack ----------------------------------------------------------------------------------
@@ -71,8 +61,6 @@ void Director::replaceScene(Scene* scene) {
     if (scene == sceneStack_.back()) {
         return;
     }
-    scene->retain();
-    sceneStack_.back()->release();
     sceneStack_.back() = scene;
     nextScene_ = scene;
     sendCleanupToScene_ = true;
@@ -82,8 +70,7 @@ void Director::pushScene(Scene* scene) {
     if (!Log::check(scene != nullptr, "pushScene: null scene")) {
         return;
     }
-    scene->retain();
-    sceneStack_.push_back(scene);
+    sceneStack_.emplace_back(scene);
     nextScene_ = scene;
     sendCleanupToScene_ = false;
 }
@@ -93,20 +80,19 @@ void Director::popScene() {
         Log::warn(TAG, "popScene: the last scene is never popped");
         return;
     }
-    sceneStack_.back()->release();
     sceneStack_.pop_back();
-    nextScene_ = sceneStack_.back();
+    nextScene_ = sceneStack_.back().get();
     sendCleanupToScene_ = true;
 }
 
 bool Director::isInTransition() const {
-    return dynamic_cast<TransitionScene*>(runningScene_) != nullptr;
+    return dynamic_cast<TransitionScene*>(runningScene_.get()) != nullptr;
 }
 
 void Director::setNextScene() {
     // Both scenes stay alive through the callbacks below, whatever the stack does meanwhile.
     RefPtr<Scene> next(nextScene_);
-    RefPtr<Scene> previous(runningScene_);
+    RefPtr<Scene> previous = runningScene_;
     nextScene_ = nullptr;
 
     auto* runningTransition = dynamic_cast<TransitionScene*>(previous.get());
@@ -123,11 +109,7 @@ void Director::setNextScene() {
         }
     }
 
-    if (runningScene_ != nullptr) {
-        runningScene_->release();
-    }
-    runningScene_ = next.get();
-    runningScene_->retain();
+    runningScene_ = next;
 
     if (nextIsTransition) {
         next->onEnter();
@@ -143,19 +125,13 @@ void Director::setNextScene() {
 
 void Director::purgeScenes() {
     nextScene_ = nullptr;
-    std::vector<Scene*> stack;
-    stack.swap(sceneStack_);
-    Scene* running = std::exchange(runningScene_, nullptr);
+    // The taken stack keeps every scene alive until all of them have exited and been cleaned up.
+    std::vector<RefPtr<Scene>> scenes;
+    scenes.swap(sceneStack_);
+    RefPtr<Scene> running = std::exchange(runningScene_, nullptr);
     // The running scene is usually on the stack too: take it once.
-    if (running != nullptr && std::find(stack.begin(), stack.end(), running) == stack.end()) {
-        stack.push_back(running);
-    } else if (running != nullptr) {
-        running->release();
-    }
-    // Retained copies keep every scene alive until all of them have exited and been cleaned up.
-    const std::vector<RefPtr<Scene>> scenes(stack.begin(), stack.end());
-    for (Scene* scene : stack) {
-        scene->release();
+    if (running && std::find(scenes.begin(), scenes.end(), running) == scenes.end()) {
+        scenes.push_back(running);
     }
     for (const auto& scene : scenes) {
         if (scene->isRunning()) {
@@ -182,7 +158,7 @@ void Director::mainLoop() {
         setNextScene();
     }
     drawScene();
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     ++totalFrames_;
 }
 
@@ -235,7 +211,7 @@ void Director::reset() {
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
     scheduler_->setTimeScale(1.0f);
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     // Clearing the pool may have destroyed nodes that scheduled or ran something on the way out.
     actionManager_->removeAllActions();
     scheduler_->unscheduleAll();
@@ -253,15 +229,6 @@ void Director::reset() {
 // --- Views and sizes ------------------------------------------------------------------------------
 
 void Director::setOpenGLView(GLView* view) {
-    if (view == view_) {
-        return;
-    }
-    if (view != nullptr) {
-        view->retain();
-    }
-    if (view_ != nullptr) {
-        view_->release();
-    }
     view_ = view;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
+#include "engine/base/Singleton.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -37,10 +39,10 @@ class Scheduler;
 // gets onEnter then onEnterTransitionDidFinish. A TransitionScene handles its two scenes itself.
 //
 // The director is never destroyed, so engine objects released at process exit are harmless.
-class Director {
-public:
-    static Director* getInstance();
+class Director : public Singleton<Director> {
+    friend class Singleton<Director>;
 
+public:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
@@ -57,7 +59,7 @@ public:
     void popScene();
     // The scene on stage; null before the first frame after runWithScene. During a transition it
     // is the transition object.
-    Scene* getRunningScene() const { return runningScene_; }
+    Scene* getRunningScene() const { return runningScene_.get(); }
     // The scene the next frame switches to, or null.
     Scene* getNextScene() const { return nextScene_; }
     std::size_t getSceneStackSize() const { return sceneStack_.size(); }
@@ -105,7 +107,7 @@ public:
     // --- Views and sizes -------------------------------------------------------------------
     // Retained.
     void setOpenGLView(GLView* view);
-    GLView* getOpenGLView() const { return view_; }
+    GLView* getOpenGLView() const { return view_.get(); }
     // The design resolution in points ((0, 0) without a view).
     Size getWinSize() const;
     Size getWinSizeInPixels() const;
@@ -113,8 +115,8 @@ public:
     Vec2 getVisibleOrigin() const;
 
     // --- Services --------------------------------------------------------------------------
-    Scheduler* getScheduler() const { return scheduler_; }
-    ActionManager* getActionManager() const { return actionManager_; }
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     // Null when there is no GL. Not owned: the renderer's owner sets and clears it.
     Renderer* getRenderer() const { return renderer_; }
@@ -131,8 +133,9 @@ private:
     void setNextScene();
     void purgeScenes();
 
-    std::vector<Scene*> sceneStack_;
-    Scene* runningScene_ = nullptr;
+    std::vector<RefPtr<Scene>> sceneStack_;
+    RefPtr<Scene> runningScene_;
+    // One of the stack's scenes, held there.
     Scene* nextScene_ = nullptr;
     bool sendCleanupToScene_ = false;
 
@@ -146,10 +149,10 @@ private:
     std::function<void()> endHook_;
     std::function<void()> drawHook_;
 
-    GLView* view_ = nullptr;
+    RefPtr<GLView> view_;
     Renderer* renderer_ = nullptr;
-    Scheduler* scheduler_ = nullptr;
-    ActionManager* actionManager_ = nullptr;
+    RefPtr<Scheduler> scheduler_;
+    RefPtr<ActionManager> actionManager_;
     std::unique_ptr<EventDispatcher> eventDispatcher_;
     std::unique_ptr<Clock> clock_;
 };

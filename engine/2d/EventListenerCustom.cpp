@@ -1,4 +1,5 @@
 #include "engine/2d/EventListenerCustom.h"
+#include "engine/base/Create.h"
 
 #include <utility>
 
@@ -8,9 +9,7 @@ EventListenerCustom::EventListenerCustom(std::string eventName, Callback callbac
     : EventListener(Type::Custom), onEvent(std::move(callback)), eventName_(std::move(eventName)) {}
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName, Callback callback) {
-    auto* listener = new EventListenerCustom(eventName, std::move(callback));
-    listener->autorelease();
-    return listener;
+    return engine::createPlain<EventListenerCustom>(eventName, std::move(callback));
 }
 
 } // namespace engine

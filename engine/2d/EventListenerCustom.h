@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/EventListener.h"
+#include "engine/base/Create.h"
 
 #include <functional>
 #include <string>
@@ -11,6 +12,8 @@ class EventCustom;
 
 // Receives the custom events of one name.
 class EventListenerCustom : public EventListener {
+    friend struct engine::CreateAccess;
+
 public:
     using Callback = std::function<void(EventCustom* event)>;
 

@@ -1,11 +1,11 @@
 #include "engine/2d/EventListenerKeyboard.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* listener = new EventListenerKeyboard;
-    listener->autorelease();
-    return listener;
+    return engine::createPlain<EventListenerKeyboard>();
 }
 
 } // namespace engine

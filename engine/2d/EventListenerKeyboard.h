@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/EventListener.h"
+#include "engine/base/Create.h"
 
 #include <functional>
 
@@ -10,6 +11,8 @@ class Event;
 
 // Receives key presses and releases with their int key code (see KeyCode).
 class EventListenerKeyboard : public EventListener {
+    friend struct engine::CreateAccess;
+
 public:
     using KeyCallback = std::function<void(int keyCode, Event* event)>;
 

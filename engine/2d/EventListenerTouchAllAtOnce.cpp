@@ -1,11 +1,11 @@
 #include "engine/2d/EventListenerTouchAllAtOnce.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
-    auto* listener = new EventListenerTouchAllAtOnce;
-    listener->autorelease();
-    return listener;
+    return engine::createPlain<EventListenerTouchAllAtOnce>();
 }
 
 } // namespace engine

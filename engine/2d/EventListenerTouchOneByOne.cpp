@@ -1,13 +1,13 @@
 #include "engine/2d/EventListenerTouchOneByOne.h"
 
+#include "engine/base/Create.h"
+
 #include <algorithm>
 
 namespace engine {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new EventListenerTouchOneByOne;
-    listener->autorelease();
-    return listener;
+    return engine::createPlain<EventListenerTouchOneByOne>();
 }
 
 bool EventListenerTouchOneByOne::hasClaimed(const Touch* touch) const {

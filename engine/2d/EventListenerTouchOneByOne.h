@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/EventListener.h"
+#include "engine/base/Create.h"
 
 #include <functional>
 #include <vector>
@@ -13,6 +14,8 @@ class Touch;
 // Receives touches one at a time. A touch whose began returns true is claimed: the listener gets its
 // moves and its end wherever the finger goes, and, when swallowing, no later listener gets it.
 class EventListenerTouchOneByOne : public EventListener {
+    friend struct engine::CreateAccess;
+
 public:
     using BeganCallback = std::function<bool(Touch* touch, Event* event)>;
     using TouchCallback = std::function<void(Touch* touch, Event* event)>;

@@ -1,6 +1,7 @@
 #include "engine/2d/Label.h"
 
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/GLProgram.h"
@@ -259,13 +260,7 @@ Label* Label::create(const std::string& text, float fontSize, const std::string&
 
 Label* Label::create(const std::string& text, float fontSize, const Size& dimensions, HAlign hAlign,
                      VAlign vAlign, const std::string& fontFile) {
-    auto* label = new Label();
-    if (!label->init(text, fontSize, dimensions, hAlign, vAlign, fontFile)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return engine::create<Label>(text, fontSize, dimensions, hAlign, vAlign, fontFile);
 }
 
 bool Label::init(const std::string& text, float fontSize, const Size& dimensions, HAlign hAlign,

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/BlendFunc.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/renderer/Image.h"
@@ -23,6 +24,8 @@ namespace engine {
 // DejaVuSans.ttf of the DejaVu fonts package, looked for under the data folders of
 // XDG_DATA_DIRS. Without a font the label logs why and shows nothing.
 class Label : public Node {
+    friend struct engine::CreateAccess;
+
 public:
     enum class HAlign { LEFT, CENTER, RIGHT };
     enum class VAlign { TOP, CENTER, BOTTOM };

@@ -1,15 +1,11 @@
 #include "engine/2d/Layer.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 Layer* Layer::create() {
-    auto* layer = new Layer;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::create<Layer>();
 }
 
 bool Layer::init() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Node.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
@@ -8,6 +9,8 @@ namespace engine {
 // lower-left corner; the anchor (0.5, 0.5) is only the pivot); setIgnoreAnchorPointForPosition(false)
 // makes it honour the anchor. Its content size is the window size.
 class Layer : public Node {
+    friend struct engine::CreateAccess;
+
 public:
     static Layer* create();
     bool init() override;

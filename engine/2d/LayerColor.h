@@ -3,6 +3,7 @@
 #include "engine/2d/Layer.h"
 #include "engine/base/BlendFunc.h"
 #include "engine/base/Color.h"
+#include "engine/base/Create.h"
 
 #include <array>
 
@@ -11,6 +12,8 @@ namespace engine {
 // A layer filled with one colour. Its colour and opacity are the node's own (so they cascade and
 // fade like any node's); alpha 0 is allowed. Ignores its anchor for positioning, like Layer.
 class LayerColor : public Layer {
+    friend struct engine::CreateAccess;
+
 public:
     // Window-sized.
     static LayerColor* create();

@@ -5,6 +5,7 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/Scheduler.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/MathUtil.h"
 #include "engine/base/RefPtr.h"
@@ -74,27 +75,15 @@ bool checkNewChild(const Node* parent, const Node* child,
 } // namespace
 
 Node* Node::create() {
-    auto* node = new Node;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return engine::create<Node>();
 }
 
-Node::Node() {
-    Director* director = Director::getInstance();
-    scheduler_ = director->getScheduler();
-    actionManager_ = director->getActionManager();
-    scheduler_->retain();
-    actionManager_->retain();
-}
+Node::Node() = default;
 
 Node::~Node() {
     // Timers and actions of a destroyed node must never fire.
-    actionManager_->removeAllActionsFromTarget(this);
-    scheduler_->unscheduleAllForTarget(this);
+    getActionManager()->removeAllActionsFromTarget(this);
+    getScheduler()->unscheduleAllForTarget(this);
     if (EventDispatcher* dispatcher = getEventDispatcher()) {
         dispatcher->removeEventListenersForTarget(this);
     }
@@ -104,11 +93,6 @@ Node::~Node() {
     }
     children_.clear();
     sortedChildren_.clear();
-    if (userObject_ != nullptr) {
-        userObject_->release();
-    }
-    actionManager_->release();
-    scheduler_->release();
 }
 
 bool Node::init() {
@@ -357,6 +341,15 @@ Vec2 Node::getScaleProduct() const {
 
 // --- Display state ------------------------------------------------------------------------------
 
+bool Node::isVisibleWithAncestors() const {
+    for (const Node* node = this; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Node::setVisible(bool visible) {
     visible_ = visible;
 }
@@ -448,12 +441,6 @@ uint64_t Node::getDrawOrderStamp() {
 }
 
 void Node::setUserObject(Ref* object) {
-    if (object != nullptr) {
-        object->retain();
-    }
-    if (userObject_ != nullptr) {
-        userObject_->release();
-    }
     userObject_ = object;
 }
 
@@ -767,32 +754,32 @@ Action* Node::runAction(Action* action) {
     if (!Log::check(action != nullptr, "runAction: null action")) {
         return nullptr;
     }
-    actionManager_->addAction(action, this, !running_);
+    getActionManager()->addAction(action, this, !running_);
     return action;
 }
 
 void Node::stopAllActions() {
-    actionManager_->removeAllActionsFromTarget(this);
+    getActionManager()->removeAllActionsFromTarget(this);
 }
 
 void Node::stopAction(Action* action) {
-    actionManager_->removeAction(action);
+    getActionManager()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {
-    actionManager_->removeActionByTag(tag, this);
+    getActionManager()->removeActionByTag(tag, this);
 }
 
 void Node::stopAllActionsByTag(int tag) {
-    actionManager_->removeAllActionsByTag(tag, this);
+    getActionManager()->removeAllActionsByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return actionManager_->getActionByTag(tag, this);
+    return getActionManager()->getActionByTag(tag, this);
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return actionManager_->getNumberOfRunningActionsInTarget(this);
+    return getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
 // --- Schedules ----------------------------------------------------------------------------------
@@ -802,11 +789,11 @@ void Node::scheduleUpdate() {
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    scheduler_->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
+    getScheduler()->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
 void Node::unscheduleUpdate() {
-    scheduler_->unscheduleUpdate(this);
+    getScheduler()->unscheduleUpdate(this);
 }
 
 void Node::update(float) {}
@@ -821,7 +808,7 @@ void Node::schedule(const std::function<void(float)>& callback, float interval, 
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
                     float delay, const std::string& key) {
-    scheduler_->schedule(callback, this, interval, repeat, delay, !running_, key);
+    getScheduler()->schedule(callback, this, interval, repeat, delay, !running_, key);
 }
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
@@ -829,35 +816,43 @@ void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
 }
 
 void Node::unschedule(const std::string& key) {
-    scheduler_->unschedule(key, this);
+    getScheduler()->unschedule(key, this);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-    return scheduler_->isScheduled(key, this);
+    return getScheduler()->isScheduled(key, this);
 }
 
 void Node::unscheduleAllCallbacks() {
-    scheduler_->unscheduleAllForTarget(this);
+    getScheduler()->unscheduleAllForTarget(this);
 }
 
 void Node::pause() {
-    scheduler_->pauseTarget(this);
-    actionManager_->pauseTarget(this);
+    getScheduler()->pauseTarget(this);
+    getActionManager()->pauseTarget(this);
     if (EventDispatcher* dispatcher = getEventDispatcher()) {
         dispatcher->pauseEventListenersForTarget(this);
     }
 }
 
 void Node::resume() {
-    scheduler_->resumeTarget(this);
-    actionManager_->resumeTarget(this);
+    getScheduler()->resumeTarget(this);
+    getActionManager()->resumeTarget(this);
     if (EventDispatcher* dispatcher = getEventDispatcher()) {
         dispatcher->resumeEventListenersForTarget(this);
     }
 }
 
+Scheduler* Node::getScheduler() const {
+    return parent_ != nullptr ? parent_->getScheduler() : Director::getInstance()->getScheduler();
+}
+
+ActionManager* Node::getActionManager() const {
+    return parent_ != nullptr ? parent_->getActionManager() : Director::getInstance()->getActionManager();
+}
+
 EventDispatcher* Node::getEventDispatcher() const {
-    return Director::getInstance()->getEventDispatcher();
+    return parent_ != nullptr ? parent_->getEventDispatcher() : Director::getInstance()->getEventDispatcher();
 }
 
 } // namespace engine

@@ -2,9 +2,11 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
+#include "engine/base/Create.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -37,6 +39,8 @@ class Scheduler;
 // child that outlives it. `cleanup()` stops the node's actions and schedules, recursively; its
 // event listeners pause while it is off stage and go only when it is destroyed.
 class Node : public Ref {
+    friend struct engine::CreateAccess;
+
 public:
     // Tags are 32-bit unsigned and compared exactly; this value means "no tag".
     static constexpr uint32_t INVALID_TAG = 0xFFFFFFFFu;
@@ -51,7 +55,7 @@ public:
     virtual bool init();
 
     // --- Transform properties -------------------------------------------------------------
-    virtual void setPosition(const Vec2& position);
+    void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
     const Vec2& getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
@@ -60,39 +64,39 @@ public:
     void setPositionY(float y) { setPosition(Vec2{position_.x, y}); }
 
     // Normalised: (0, 0) lower-left, (1, 1) upper-right of the content.
-    virtual void setAnchorPoint(const Vec2& anchor);
+    void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     const Vec2& getAnchorPointInPoints() const { return anchorPointInPoints_; }
 
     // True: `position` places the lower-left corner and the anchor is only the pivot for scale and
     // rotation. Scenes, layers and colour layers start true; every other node false.
-    virtual void setIgnoreAnchorPointForPosition(bool ignore);
+    void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
 
     // Unscaled size of the content in node space.
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
 
-    virtual void setScale(float scale);
+    void setScale(float scale);
     void setScale(float scaleX, float scaleY);
-    virtual void setScaleX(float scaleX);
-    virtual void setScaleY(float scaleY);
+    void setScaleX(float scaleX);
+    void setScaleY(float scaleY);
     // The x scale; logs when x and y differ.
     float getScale() const;
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 
     // Degrees, clockwise positive. setRotation sets both rotation skews.
-    virtual void setRotation(float degrees);
+    void setRotation(float degrees);
     float getRotation() const;
-    virtual void setRotationSkewX(float degrees);
-    virtual void setRotationSkewY(float degrees);
+    void setRotationSkewX(float degrees);
+    void setRotationSkewY(float degrees);
     float getRotationSkewX() const { return rotationSkewX_; }
     float getRotationSkewY() const { return rotationSkewY_; }
 
     // Degrees.
-    virtual void setSkewX(float degrees);
-    virtual void setSkewY(float degrees);
+    void setSkewX(float degrees);
+    void setSkewY(float degrees);
     float getSkewX() const { return skewX_; }
     float getSkewY() const { return skewY_; }
 
@@ -102,7 +106,7 @@ public:
 
     // Replaces the computed node-to-parent transform until clearNodeToParentTransform(); the
     // property setters keep storing their values meanwhile but do not affect it.
-    virtual void setNodeToParentTransform(const Mat4& transform);
+    void setNodeToParentTransform(const Mat4& transform);
     void clearNodeToParentTransform();
     bool hasExplicitNodeToParentTransform() const { return explicitTransform_; }
 
@@ -130,8 +134,10 @@ public:
     Vec2 getScaleProduct() const;
 
     // --- Display state ---------------------------------------------------------------------
-    virtual void setVisible(bool visible);
+    void setVisible(bool visible);
     bool isVisible() const { return visible_; }
+    // This node and every ancestor are visible (what a touch on a hidden branch should check).
+    bool isVisibleWithAncestors() const;
 
     // The node's own opacity and colour; what is shown (the displayed values) also carries the
     // parent's when the parent cascades. Cascade is on by default for every node kind.
@@ -142,7 +148,7 @@ public:
     virtual void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return cascadeOpacityEnabled_; }
 
-    virtual void setColor(const Color3B& color);
+    void setColor(const Color3B& color);
     const Color3B& getColor() const { return realColor_; }
     const Color3B& getDisplayedColor() const { return displayedColor_; }
     virtual void updateDisplayedColor(const Color3B& parentColor);
@@ -155,7 +161,7 @@ public:
 
     // --- Ordering --------------------------------------------------------------------------
     // Draw order among siblings: lower first; equal values keep the order of arrival.
-    virtual void setLocalZOrder(int z);
+    void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
     // Global ordering for the renderer and the touch dispatch (higher is on top and first to touch).
     virtual void setGlobalZOrder(float z);
@@ -175,7 +181,7 @@ public:
     void* getUserData() const { return userData_; }
     // Retained while set.
     void setUserObject(Ref* object);
-    Ref* getUserObject() const { return userObject_; }
+    Ref* getUserObject() const { return userObject_.get(); }
 
     // --- Tree ------------------------------------------------------------------------------
     virtual void addChild(Node* child);
@@ -270,8 +276,10 @@ public:
     void pause();
     void resume();
 
-    Scheduler* getScheduler() const { return scheduler_; }
-    ActionManager* getActionManager() const { return actionManager_; }
+    // What runs this node's timers, actions and listeners: those of the tree it is attached to,
+    // which are the Director's at the root (so also for a node not attached yet).
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
 
 protected:
@@ -332,7 +340,7 @@ private:
     uint32_t tag_ = INVALID_TAG;
     std::string name_;
     void* userData_ = nullptr;
-    Ref* userObject_ = nullptr;
+    RefPtr<Ref> userObject_;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
@@ -343,9 +351,6 @@ private:
 
     bool running_ = false;
     bool transitionFinished_ = false;
-
-    Scheduler* scheduler_ = nullptr;
-    ActionManager* actionManager_ = nullptr;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/2d/ProgressTimer.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/QuadCommand.h"
@@ -59,13 +60,7 @@ Vec2 squareExit(const Vec2& c, float angle) {
 } // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    auto* timer = new ProgressTimer();
-    if (!timer->initWithSprite(sprite)) {
-        delete timer;
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    return engine::createWith<ProgressTimer>(&ProgressTimer::initWithSprite, sprite);
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {

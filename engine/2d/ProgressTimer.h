@@ -2,6 +2,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 #include "engine/renderer/Quad.h"
@@ -23,6 +24,8 @@ namespace engine {
 // and program, tinted by the timer's displayed colour and opacity times the sprite's own colour.
 // The content size is the sprite's.
 class ProgressTimer : public Node {
+    friend struct engine::CreateAccess;
+
 public:
     enum class Type { RADIAL, BAR };
 

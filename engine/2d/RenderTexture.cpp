@@ -1,6 +1,7 @@
 #include "engine/2d/RenderTexture.h"
 
 #include "engine/2d/Director.h"
+#include "engine/base/Create.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/CustomCommand.h"
@@ -37,13 +38,7 @@ struct RenderTexture::OuterState {
 };
 
 RenderTexture* RenderTexture::create(int width, int height, bool withDepthStencil) {
-    auto* texture = new RenderTexture();
-    if (!texture->initWithSize(width, height, withDepthStencil)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return engine::createWith<RenderTexture>(&RenderTexture::initWithSize, width, height, withDepthStencil);
 }
 
 RenderTexture::~RenderTexture() {

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/Image.h"
@@ -36,6 +37,8 @@ class Renderer;
 // box, so the picture covers it. The sprite's anchor, position, blend, colour and opacity may be
 // changed; the node's colour and opacity cascade to it.
 class RenderTexture : public Node {
+    friend struct engine::CreateAccess;
+
 public:
     enum class ImageFormat { PNG, JPEG };
 

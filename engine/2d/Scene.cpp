@@ -1,15 +1,11 @@
 #include "engine/2d/Scene.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 Scene* Scene::create() {
-    auto* scene = new Scene;
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return engine::create<Scene>();
 }
 
 bool Scene::init() {

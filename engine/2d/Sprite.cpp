@@ -2,6 +2,7 @@
 
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLProgramCache.h"
@@ -17,16 +18,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "Sprite";
-
-// Two-step creation: the node is deleted when its init fails, autoreleased otherwise.
-template <class T, class Init> T* createWith(T* node, Init&& init) {
-    if (!init(node)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
 
 uint8_t scaleChannel(uint8_t channel, uint8_t opacity) {
     return static_cast<uint8_t>((channel * opacity + 127) / 255);
@@ -44,27 +35,27 @@ Sprite::~Sprite() {
 }
 
 Sprite* Sprite::create() {
-    return createWith(new Sprite(), [](Sprite* s) { return s->init(); });
+    return engine::create<Sprite>();
 }
 
 Sprite* Sprite::create(const std::string& path) {
-    return createWith(new Sprite(), [&](Sprite* s) { return s->initWithFile(path); });
+    return engine::createWith<Sprite>([&](Sprite* s) { return s->initWithFile(path); });
 }
 
 Sprite* Sprite::create(const std::string& path, const Rect& rect) {
-    return createWith(new Sprite(), [&](Sprite* s) { return s->initWithFile(path, rect); });
+    return engine::createWith<Sprite>([&](Sprite* s) { return s->initWithFile(path, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return createWith(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture); });
+    return engine::createWith<Sprite>([&](Sprite* s) { return s->initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    return createWith(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    return engine::createWith<Sprite>([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return createWith(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return engine::createWith<Sprite>([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/BlendFunc.h"
+#include "engine/base/Create.h"
 #include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/GLProgram.h"
@@ -23,6 +24,8 @@ class SpriteFrame;
 // hold premultiplied alpha, so the vertex colour is premultiplied too and the default blend is
 // ALPHA_PREMULTIPLIED.
 class Sprite : public Node {
+    friend struct engine::CreateAccess;
+
 public:
     // No texture: draws nothing.
     static Sprite* create();

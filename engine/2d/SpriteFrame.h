@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -16,6 +17,8 @@ namespace engine {
 // untrimmed original and the offset of the rectangle's centre from the original's centre.
 // The frame keeps its texture alive.
 class SpriteFrame : public Ref {
+    friend struct engine::CreateAccess;
+
 public:
     // The whole picture (through the TextureCache). Null, with a log line, when it cannot be loaded.
     static SpriteFrame* create(const std::string& path);

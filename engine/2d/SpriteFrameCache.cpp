@@ -4,11 +4,6 @@
 
 namespace engine {
 
-SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache* instance = new SpriteFrameCache();
-    return instance;
-}
-
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!Log::check(frame != nullptr, "addSpriteFrame: null frame")) {
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/2d/SpriteFrame.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Singleton.h"
 
 #include <map>
 #include <string>
@@ -9,11 +10,10 @@
 namespace engine {
 
 // Sprite frames by name, each retained while cached.
-class SpriteFrameCache {
-public:
-    // The process-wide cache; never destroyed, so releases at exit are harmless.
-    static SpriteFrameCache* getInstance();
+class SpriteFrameCache : public Singleton<SpriteFrameCache> {
+    friend class Singleton<SpriteFrameCache>;
 
+public:
     // Keeps the frame under the name, replacing (and releasing) any frame there before.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // A frame of the whole picture under the name (the path itself when the name is empty).

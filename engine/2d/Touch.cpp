@@ -1,14 +1,13 @@
 #include "engine/2d/Touch.h"
 
 #include "engine/2d/Director.h"
+#include "engine/base/Create.h"
 #include "engine/base/GLView.h"
 
 namespace engine {
 
 Touch* Touch::create(int id) {
-    auto* touch = new Touch(id);
-    touch->autorelease();
-    return touch;
+    return engine::createPlain<Touch>(id);
 }
 
 Vec2 Touch::getLocationInView() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
 
@@ -11,6 +12,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // may keep raw pointers to a touch after its event; a new touch with the same id reuses the object.
 // Locations are in world (design) points.
 class Touch : public Ref {
+    friend struct engine::CreateAccess;
+
 public:
     static Touch* create(int id);
 

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Action.h"
 #include "engine/2d/LayerColor.h"
+#include "engine/base/Create.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +15,11 @@ namespace {
 class FadeProgress : public ActionInterval {
 public:
     static FadeProgress* create(float duration, TransitionFade* transition) {
-        auto* action = new FadeProgress;
-        action->initWithDuration(duration);
-        action->transition_ = transition;
-        action->autorelease();
-        return action;
+        return engine::createWith<FadeProgress>([&](FadeProgress* action) {
+            action->initWithDuration(duration);
+            action->transition_ = transition;
+            return true;
+        });
     }
 
     void update(float t) override {
@@ -47,13 +48,7 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene) {
 }
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    auto* transition = new TransitionFade;
-    if (!transition->initWithDuration(duration, scene, color)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return engine::createWith<TransitionFade>(&TransitionFade::initWithDuration, duration, scene, color);
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {

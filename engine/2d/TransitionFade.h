@@ -2,6 +2,7 @@
 
 #include "engine/2d/TransitionScene.h"
 #include "engine/base/Color.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
@@ -11,6 +12,8 @@ class LayerColor;
 // the incoming scene, then fades the layer out. A duration of 0 swaps and finishes at the first
 // action update after the transition enters.
 class TransitionFade : public TransitionScene {
+    friend struct engine::CreateAccess;
+
 public:
     static TransitionFade* create(float duration, Scene* scene);
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color);

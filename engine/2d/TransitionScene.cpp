@@ -1,19 +1,14 @@
 #include "engine/2d/TransitionScene.h"
 
 #include "engine/2d/Director.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-    auto* transition = new TransitionScene;
-    if (!transition->initWithDuration(duration, scene)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return engine::createWith<TransitionScene>(&TransitionScene::initWithDuration, duration, scene);
 }
 
 TransitionScene::~TransitionScene() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Scene.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
@@ -14,6 +15,8 @@ namespace engine {
 // it asks the Director to replace the transition with the incoming scene, which at the next frame
 // becomes the running scene without entering again and gets onEnterTransitionDidFinish.
 class TransitionScene : public Scene {
+    friend struct engine::CreateAccess;
+
 public:
     // Fails (null) without an incoming scene.
     static TransitionScene* create(float duration, Scene* scene);

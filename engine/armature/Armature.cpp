@@ -1,6 +1,7 @@
 #include "engine/armature/Armature.h"
 
 #include "engine/armature/ArmatureDataManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -30,13 +31,7 @@ Nesting& nesting() {
 } // namespace
 
 Armature* Armature::create(const std::string& name) {
-    auto* armature = new Armature();
-    if (!armature->initWithName(name)) {
-        delete armature;
-        return nullptr;
-    }
-    armature->autorelease();
-    return armature;
+    return engine::createWith<Armature>(&Armature::initWithName, name);
 }
 
 Armature::~Armature() {

@@ -5,6 +5,7 @@
 #include "engine/armature/ArmatureData.h"
 #include "engine/armature/Bone.h"
 #include "engine/base/BlendFunc.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 #include <map>
@@ -22,6 +23,8 @@ namespace engine {
 // children, drawn and hit-tested through the armature's transform. The animation advances with
 // the frame dt while the armature is running, and resumes whenever it enters the stage again.
 class Armature : public Node {
+    friend struct engine::CreateAccess;
+
 public:
     // Null, with a log line, when no cached export file defines the name.
     static Armature* create(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <cmath>
@@ -45,10 +46,10 @@ FrameData tween(const FrameData& from, const FrameData& to, float t) {
 } // namespace
 
 ArmatureAnimation* ArmatureAnimation::create(Armature* armature) {
-    auto* animation = new ArmatureAnimation();
-    animation->armature_ = armature;
-    animation->autorelease();
-    return animation;
+    return engine::createWith<ArmatureAnimation>([&](ArmatureAnimation* animation) {
+        animation->armature_ = armature;
+        return true;
+    });
 }
 
 int ArmatureAnimation::getMovementCount() const {

@@ -2,6 +2,7 @@
 
 #include "engine/armature/MovementData.h"
 #include "engine/armature/MovementEventType.h"
+#include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 
@@ -18,6 +19,8 @@ class Armature;
 // the frame dt and waits while the armature is off stage. Events go to one replaceable callback
 // each; a callback may clear or replace itself, play or stop, and remove or release its armature.
 class ArmatureAnimation : public Ref {
+    friend struct engine::CreateAccess;
+
 public:
     using MovementEventCallback =
         std::function<void(Armature* armature, MovementEventType type, const std::string& movementID)>;

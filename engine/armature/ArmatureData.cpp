@@ -1,11 +1,11 @@
 #include "engine/armature/ArmatureData.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 ArmatureData* ArmatureData::create() {
-    auto* data = new ArmatureData();
-    data->autorelease();
-    return data;
+    return engine::createPlain<ArmatureData>();
 }
 
 BoneData* ArmatureData::getBoneData(const std::string& boneName) const {

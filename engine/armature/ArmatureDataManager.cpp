@@ -14,11 +14,6 @@ constexpr const char* kTag = "Armature";
 
 } // namespace
 
-ArmatureDataManager* ArmatureDataManager::getInstance() {
-    static ArmatureDataManager* instance = new ArmatureDataManager();
-    return instance;
-}
-
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
     auto cached =
         std::find_if(files_.begin(), files_.end(), [&](const CachedFile& file) { return file.path == path; });

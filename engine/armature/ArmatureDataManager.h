@@ -2,6 +2,7 @@
 
 #include "engine/armature/ArmatureData.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/Singleton.h"
 
 #include <string>
 #include <vector>
@@ -11,11 +12,10 @@ namespace engine {
 // The cache of armature export files. Each file adds the armatures it defines; a name defined by
 // several cached files resolves to the one added most recently. Armatures hold their data by
 // reference, so removing a file never breaks an armature built from it.
-class ArmatureDataManager {
-public:
-    // The process-wide instance; never destroyed, so late releases at exit are harmless.
-    static ArmatureDataManager* getInstance();
+class ArmatureDataManager : public Singleton<ArmatureDataManager> {
+    friend class Singleton<ArmatureDataManager>;
 
+public:
     ArmatureDataManager() = default;
     ArmatureDataManager(const ArmatureDataManager&) = delete;
     ArmatureDataManager& operator=(const ArmatureDataManager&) = delete;

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/armature/Armature.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <cmath>
@@ -31,13 +32,7 @@ uint8_t multiply(uint8_t a, uint8_t b) {
 Bone::Bone() : displays_(this) {}
 
 Bone* Bone::create(BoneData* data, Armature* armature) {
-    auto* bone = new Bone();
-    if (!bone->initWithData(data, armature)) {
-        delete bone;
-        return nullptr;
-    }
-    bone->autorelease();
-    return bone;
+    return engine::createWith<Bone>(&Bone::initWithData, data, armature);
 }
 
 bool Bone::initWithData(BoneData* data, Armature* armature) {

@@ -5,6 +5,7 @@
 #include "engine/armature/DisplayManager.h"
 #include "engine/armature/FrameData.h"
 #include "engine/base/BlendFunc.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ class Armature;
 // (its node-to-parent transform is the armature's node-to-world times the bone's node-to-armature),
 // so a display node's conversions give true world positions through armature, bone and placement.
 class Bone : public Node {
+    friend struct engine::CreateAccess;
+
 public:
     static Bone* create(BoneData* data, Armature* armature);
 

@@ -1,11 +1,11 @@
 #include "engine/armature/BoneData.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 BoneData* BoneData::create() {
-    auto* data = new BoneData();
-    data->autorelease();
-    return data;
+    return engine::createPlain<BoneData>();
 }
 
 } // namespace engine

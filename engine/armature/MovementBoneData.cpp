@@ -1,11 +1,11 @@
 #include "engine/armature/MovementBoneData.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 MovementBoneData* MovementBoneData::create() {
-    auto* data = new MovementBoneData();
-    data->autorelease();
-    return data;
+    return engine::createPlain<MovementBoneData>();
 }
 
 } // namespace engine

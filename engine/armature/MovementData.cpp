@@ -1,11 +1,11 @@
 #include "engine/armature/MovementData.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 MovementData* MovementData::create() {
-    auto* data = new MovementData();
-    data->autorelease();
-    return data;
+    return engine::createPlain<MovementData>();
 }
 
 MovementBoneData* MovementData::getMovementBoneData(const std::string& boneName) const {

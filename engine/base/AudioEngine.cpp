@@ -21,11 +21,6 @@ std::string resolve(const std::string& path) {
 
 } // namespace
 
-AudioEngine* AudioEngine::getInstance() {
-    static AudioEngine* instance = new AudioEngine();
-    return instance;
-}
-
 std::uint32_t AudioEngine::nextEffectId(std::uint32_t previous) {
     std::uint32_t next = previous + 1;
     while (next == kNoEffect || next == kMutedEffect) {

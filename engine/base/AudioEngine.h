@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/AudioBackend.h"
+#include "engine/base/Singleton.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,14 +17,14 @@ class RecordingAudioBackend;
 // naming it) and the play still goes to the backend with an empty full path and, for an effect,
 // still gets a real id: the game's bookkeeping (stop by id, loop sounds) stays the same whether or
 // not the sound exists, and tests see what the game asked for.
-class AudioEngine {
+class AudioEngine : public Singleton<AudioEngine> {
+    friend class Singleton<AudioEngine>;
+
 public:
     // Never a real effect id: 0 means "none" to callers and 0xFFFFFFFF is the callers' muted return.
     static constexpr std::uint32_t kNoEffect = 0;
     static constexpr std::uint32_t kMutedEffect = 0xFFFFFFFFu;
 
-    // The process-wide engine, recording by default; never destroyed, so late users at exit are safe.
-    static AudioEngine* getInstance();
     // The id after the given one, skipping the two reserved values.
     static std::uint32_t nextEffectId(std::uint32_t previous);
 

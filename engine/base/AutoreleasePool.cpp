@@ -6,12 +6,6 @@
 
 namespace engine {
 
-AutoreleasePool& AutoreleasePool::getInstance() {
-    // Deliberately leaked: objects released during static destruction still find their pool.
-    static AutoreleasePool* pool = new AutoreleasePool;
-    return *pool;
-}
-
 void AutoreleasePool::addObject(Ref* object) {
     if (object != nullptr) {
         objects_.push_back(object);

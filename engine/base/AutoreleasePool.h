@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -10,10 +12,10 @@ class Ref;
 // Holds the references handed over by `Ref::autorelease()` and drops them when cleared. The
 // Director clears it once at the end of every frame and in `Director::reset()`.
 // The pool is never destroyed, so releases made while the process exits are harmless.
-class AutoreleasePool {
-public:
-    static AutoreleasePool& getInstance();
+class AutoreleasePool : public Singleton<AutoreleasePool> {
+    friend class Singleton<AutoreleasePool>;
 
+public:
     AutoreleasePool(const AutoreleasePool&) = delete;
     AutoreleasePool& operator=(const AutoreleasePool&) = delete;
 

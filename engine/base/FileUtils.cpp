@@ -88,11 +88,6 @@ template <class Buffer> bool readInto(const std::string& path, Buffer& out) {
 
 } // namespace
 
-FileUtils* FileUtils::getInstance() {
-    static FileUtils* instance = new FileUtils();
-    return instance;
-}
-
 FileUtils::FileUtils() : writablePath_(defaultWritablePath()) {}
 
 void FileUtils::reset() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <cstdint>
 #include <shared_mutex>
 #include <string>
@@ -11,11 +13,10 @@ namespace engine {
 // search path in order (relative search paths sit under the root); a name beginning with "/" is
 // absolute and used as it stands. Names are case-sensitive and may hold any characters a file
 // name can. Settings are guarded, so reads may come from worker threads.
-class FileUtils {
-public:
-    // The process-wide instance; it is never destroyed, so late users at exit are safe.
-    static FileUtils* getInstance();
+class FileUtils : public Singleton<FileUtils> {
+    friend class Singleton<FileUtils>;
 
+public:
     // The name's extension in lower case with its dot (".jpg"), or "" when it has none.
     static std::string getFileExtension(const std::string& path);
 

@@ -30,7 +30,7 @@ public:
     ~GLView() override;
 
     virtual const std::string& getViewName() const { return viewName_; }
-    virtual void setViewName(const std::string& name) { viewName_ = name; }
+    void setViewName(const std::string& name) { viewName_ = name; }
 
     // Frame size in pixels. Changing it re-applies the design resolution.
     Size getFrameSize() const { return frameSize_; }

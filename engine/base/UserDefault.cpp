@@ -116,11 +116,7 @@ void syncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-UserDefault* UserDefault::getInstance() {
-    static UserDefault* instance =
-        new UserDefault(FileUtils::getInstance()->getWritablePath() + kDefaultFileName);
-    return instance;
-}
+UserDefault::UserDefault() : UserDefault(FileUtils::getInstance()->getWritablePath() + kDefaultFileName) {}
 
 UserDefault::UserDefault(std::string filePath) : filePath_(std::move(filePath)) {
     reload();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <map>
 #include <mutex>
 #include <string>
@@ -11,14 +13,15 @@ namespace engine {
 // whole store to its file at once (a temp file in the same folder, synced, then renamed over the
 // old one), so a crash never leaves half a file. A missing file is an empty store; an unreadable or
 // corrupt one is an empty store with one log line naming it. The format is in docs/engine.md.
-class UserDefault {
-public:
-    // The process-wide store, kept under the writable path until setFilePath says otherwise. It is
-    // never destroyed, so late users at exit are safe.
-    static UserDefault* getInstance();
+class UserDefault : public Singleton<UserDefault> {
+    friend class Singleton<UserDefault>;
 
+public:
     // A store reading the given file now.
     explicit UserDefault(std::string filePath);
+    // The shared store (getInstance): "UserDefault.kv" under the writable path as it is now, until
+    // setFilePath says otherwise.
+    UserDefault();
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/particle/ParticleFileReader.h"
 #include "engine/renderer/GLContext.h"
@@ -48,23 +49,11 @@ uint8_t toByte(float value) {
 } // namespace
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistPath) {
-    auto* system = new ParticleSystemQuad();
-    if (!system->initWithFile(plistPath)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return engine::createWith<ParticleSystemQuad>(&ParticleSystemQuad::initWithFile, plistPath);
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithDefinition(const ParticleDefinition& definition) {
-    auto* system = new ParticleSystemQuad();
-    if (!system->initWithDefinition(definition)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return engine::createWith<ParticleSystemQuad>(&ParticleSystemQuad::initWithDefinition, definition);
 }
 
 bool ParticleSystemQuad::initWithFile(const std::string& plistPath) {

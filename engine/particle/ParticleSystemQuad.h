@@ -2,6 +2,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/base/BlendFunc.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/particle/Particle.h"
 #include "engine/particle/ParticleDefinition.h"
@@ -21,6 +22,8 @@ namespace engine {
 // once the last particle has died. Each frame's particles are drawn as one quad command, coloured
 // by the displayed colour and opacity (they cascade from the parent). Randomness comes from lrand48.
 class ParticleSystemQuad : public Node {
+    friend struct engine::CreateAccess;
+
 public:
     using PositionType = ParticleDefinition::PositionType;
 

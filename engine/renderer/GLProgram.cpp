@@ -1,5 +1,6 @@
 #include "engine/renderer/GLProgram.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <string>
@@ -127,13 +128,7 @@ GLuint compileShader(GLenum type, const std::string& source) {
 } // namespace
 
 GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
-    auto* program = new GLProgram();
-    if (!program->initWithSources(vertexSource, fragmentSource)) {
-        delete program;
-        return nullptr;
-    }
-    program->autorelease();
-    return program;
+    return engine::createWith<GLProgram>(&GLProgram::initWithSources, vertexSource, fragmentSource);
 }
 
 GLProgram::~GLProgram() {

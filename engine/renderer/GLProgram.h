@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/Ref.h"
 #include "engine/renderer/GLContext.h"
@@ -23,6 +24,8 @@ namespace engine {
 // Quads reach the GPU already in world (design point) space, so for them u_MVPMatrix equals
 // u_PMatrix. The standard vertex shaders pass v_color and v_texCoord to the fragment shader.
 class GLProgram : public Ref {
+    friend struct engine::CreateAccess;
+
 public:
     static constexpr GLuint VERTEX_ATTRIB_POSITION = 0;
     static constexpr GLuint VERTEX_ATTRIB_COLOR = 1;

@@ -4,11 +4,6 @@
 
 namespace engine {
 
-GLProgramCache* GLProgramCache::getInstance() {
-    static GLProgramCache* instance = new GLProgramCache();
-    return instance;
-}
-
 GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
     auto found = programs_.find(name);
     if (found != programs_.end() && found->second->getContext() != GLContext::current()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/Singleton.h"
 #include "engine/renderer/GLProgram.h"
 
 #include <cstdint>
@@ -13,11 +14,10 @@ namespace engine {
 // replaced by addGLProgram under the same name, removed by removeGLProgram, or its GL context is
 // gone (an entry made in another context is treated as absent). The standard names of GLProgram
 // are compiled on first request in the current context.
-class GLProgramCache {
-public:
-    // The process-wide cache; never destroyed, so releases at exit are harmless.
-    static GLProgramCache* getInstance();
+class GLProgramCache : public Singleton<GLProgramCache> {
+    friend class Singleton<GLProgramCache>;
 
+public:
     // The program, or null when there is none under the name.
     GLProgram* getGLProgram(const std::string& name);
     // Retains the program under the name, replacing (and releasing) any program there before.

@@ -1,5 +1,6 @@
 #include "engine/renderer/GLProgramState.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -32,10 +33,10 @@ GLProgramState* GLProgramState::create(GLProgram* program) {
     if (!Log::check(program != nullptr, "program state needs a program")) {
         return nullptr;
     }
-    auto* state = new GLProgramState();
-    state->program_ = program;
-    state->autorelease();
-    return state;
+    return engine::createWith<GLProgramState>([&](GLProgramState* state) {
+        state->program_ = program;
+        return true;
+    });
 }
 
 void GLProgramState::setGLProgram(GLProgram* program) {

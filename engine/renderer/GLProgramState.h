@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/Create.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -22,6 +23,8 @@ namespace engine {
 // replaced; a value whose name the program lacks (or optimised away) is skipped, and one whose kind
 // does not match the uniform's GLSL type is skipped with one log line.
 class GLProgramState : public Ref {
+    friend struct engine::CreateAccess;
+
 public:
     struct Sampler {
         int unit = 0;

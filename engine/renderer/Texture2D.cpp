@@ -1,5 +1,6 @@
 #include "engine/renderer/Texture2D.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/GLCheck.h"
 #include "engine/renderer/Image.h"
@@ -28,13 +29,7 @@ bool isOpaque(const Image& image) {
 } // namespace
 
 Texture2D* Texture2D::createWithImage(const Image* image) {
-    auto* texture = new Texture2D();
-    if (!texture->initWithImage(image)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return engine::createWith<Texture2D>(&Texture2D::initWithImage, image);
 }
 
 Texture2D::~Texture2D() {

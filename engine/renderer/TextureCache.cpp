@@ -10,11 +10,6 @@
 
 namespace engine {
 
-TextureCache* TextureCache::getInstance() {
-    static TextureCache* instance = new TextureCache();
-    return instance;
-}
-
 Texture2D* TextureCache::findLive(const std::string& key) const {
     const auto found = textures_.find(key);
     if (found == textures_.end() || found->second->getContext() != GLContext::current()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/Singleton.h"
 #include "engine/renderer/Texture2D.h"
 
 #include <atomic>
@@ -20,12 +21,11 @@ class Image;
 // Textures by key: the picture's full path (as FileUtils resolves it) for pictures loaded by name,
 // or the key given with an image. The cache holds one reference to each; a texture made in
 // another GL context is treated as absent.
-class TextureCache {
+class TextureCache : public Singleton<TextureCache> {
+    friend class Singleton<TextureCache>;
+
 public:
     using Callback = std::function<void(Texture2D*)>;
-
-    // The process-wide cache; never destroyed, so releases at exit are harmless.
-    static TextureCache* getInstance();
 
     // The cached texture for the picture, or a new one loaded now. Null when the file cannot be
     // found or decoded (one log line naming it).

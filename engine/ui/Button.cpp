@@ -1,17 +1,12 @@
 #include "engine/ui/Button.h"
 
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 Button* Button::create() {
-    auto* button = new Button();
-    if (!button->init()) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return engine::create<Button>();
 }
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -14,6 +15,8 @@ class Sprite;
 // one there is, without it) unless a size is set by hand, and every picture is stretched over the button's
 // rectangle.
 class Button : public Widget {
+    friend struct engine::CreateAccess;
+
 public:
     enum class State { NORMAL, PRESSED, DISABLED };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/CheckBox.h"
 
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
@@ -13,13 +14,7 @@ constexpr int kCrossZ = 1;
 } // namespace
 
 CheckBox* CheckBox::create() {
-    auto* box = new CheckBox();
-    if (!box->init()) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return engine::create<CheckBox>();
 }
 
 CheckBox* CheckBox::create(const std::string& background, const std::string& backgroundPressed,

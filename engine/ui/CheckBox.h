@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/ui/Widget.h"
 
 #include <functional>
@@ -15,6 +16,8 @@ class Sprite;
 // ENDED first; then the box toggles and sends SELECTED or UNSELECTED. setSelected from code sends
 // nothing. The size follows the background picture unless a size is set by hand.
 class CheckBox : public Widget {
+    friend struct engine::CreateAccess;
+
 public:
     enum class EventType { SELECTED = 0, UNSELECTED = 1 };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;

@@ -1,17 +1,12 @@
 #include "engine/ui/ImageView.h"
 
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 ImageView* ImageView::create() {
-    auto* view = new ImageView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::create<ImageView>();
 }
 
 ImageView* ImageView::create(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -11,6 +12,8 @@ class Sprite;
 // A widget showing one picture. The size follows the picture unless a size is set by hand; the
 // picture is stretched over the widget's rectangle.
 class ImageView : public Widget {
+    friend struct engine::CreateAccess;
+
 public:
     static ImageView* create();
     static ImageView* create(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/ui/LayoutParameter.h"
 #include "engine/ui/ScissorClip.h"
 
@@ -18,13 +19,7 @@ constexpr int kImageZ = -1;
 } // namespace
 
 Layout* Layout::create() {
-    auto* layout = new Layout();
-    if (!layout->init()) {
-        delete layout;
-        return nullptr;
-    }
-    layout->autorelease();
-    return layout;
+    return engine::create<Layout>();
 }
 
 bool Layout::init() {

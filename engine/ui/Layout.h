@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/Create.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -22,6 +23,8 @@ class Sprite;
 // Anchor (0, 0) by default. Touch-enabled and not swallowing by default, so a plain panel lets
 // touches through to what lies beneath; a modal panel sets swallowing on.
 class Layout : public Widget {
+    friend struct engine::CreateAccess;
+
 public:
     enum class Type { ABSOLUTE, RELATIVE };
 

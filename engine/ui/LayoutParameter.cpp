@@ -1,13 +1,12 @@
 #include "engine/ui/LayoutParameter.h"
 
+#include "engine/base/Create.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
 
 LayoutParameter* LayoutParameter::create() {
-    auto* parameter = new LayoutParameter();
-    parameter->autorelease();
-    return parameter;
+    return engine::createPlain<LayoutParameter>();
 }
 
 LayoutParameter* LayoutParameter::create(const Margin& margin, RelativeAlign align) {

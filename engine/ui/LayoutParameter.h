@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 #include "engine/ui/Margin.h"
 
@@ -25,6 +26,8 @@ enum class RelativeAlign {
 // A widget's placement in its parent layout. Changing it through the widget's own parameter
 // re-runs the parent's layout pass at once.
 class LayoutParameter : public Ref {
+    friend struct engine::CreateAccess;
+
 public:
     static LayoutParameter* create();
     static LayoutParameter* create(const Margin& margin, RelativeAlign align);

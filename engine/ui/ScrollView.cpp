@@ -2,6 +2,7 @@
 
 #include "engine/2d/Touch.h"
 #include "engine/2d/actions/CustomInterval.h"
+#include "engine/base/Create.h"
 
 #include <algorithm>
 
@@ -17,13 +18,7 @@ float easeOutCubic(float t) {
 } // namespace
 
 ScrollView* ScrollView::create() {
-    auto* view = new ScrollView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::create<ScrollView>();
 }
 
 bool ScrollView::init() {

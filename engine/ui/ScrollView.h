@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollDirection.h"
 #include "engine/ui/ScrollKinetics.h"
@@ -16,6 +17,8 @@ namespace engine {
 // (right and top edges shown) to (0, 0) (left and bottom edges shown). A new scroll view shows the
 // top-left corner. Clips its content; swallows the touches it claims.
 class ScrollView : public Layout {
+    friend struct engine::CreateAccess;
+
 public:
     enum class EventType { SCROLLING, AUTOSCROLL_ENDED };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;

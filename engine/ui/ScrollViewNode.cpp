@@ -5,6 +5,7 @@
 #include "engine/2d/EventListenerTouchOneByOne.h"
 #include "engine/2d/Touch.h"
 #include "engine/2d/actions/CustomInterval.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/ui/NodeArea.h"
 #include "engine/ui/ScissorClip.h"
@@ -15,13 +16,7 @@
 namespace engine {
 
 ScrollViewNode* ScrollViewNode::create(const Size& viewSize, Node* container) {
-    auto* view = new ScrollViewNode();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::createWith<ScrollViewNode>(&ScrollViewNode::initWithViewSize, viewSize, container);
 }
 
 ScrollViewNode::~ScrollViewNode() {
@@ -216,10 +211,8 @@ bool ScrollViewNode::onTouchBegan(Touch* touch, Event*) {
     if (!touchEnabled_ || dragTouch_ != nullptr) {
         return false;
     }
-    for (const Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
+    if (!isVisibleWithAncestors()) {
+        return false;
     }
     if (!isInView(touch->getLocation())) {
         return false;

@@ -2,6 +2,7 @@
 
 #include "engine/2d/EventListenerTouchOneByOne.h"
 #include "engine/2d/Layer.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/ScrollDirection.h"
 #include "engine/ui/ScrollKinetics.h"
@@ -26,6 +27,8 @@ class Touch;
 // begin inside the view, also those that listeners inside the container claimed without
 // swallowing, and by default does not swallow them itself.
 class ScrollViewNode : public Layer {
+    friend struct engine::CreateAccess;
+
 public:
     // Tag of the action that animates the offset.
     static constexpr int OFFSET_ACTION_TAG = 0x5C012;

@@ -1,18 +1,18 @@
 #include "engine/ui/Text.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
-    auto* widget = new Text();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    widget->setFontName(fontName);
-    widget->setFontSize(fontSize);
-    widget->setString(text);
-    return widget;
+    return engine::createWith<Text>([&](Text* widget) {
+        if (!widget->init()) {
+            return false;
+        }
+        widget->setFontName(fontName);
+        widget->setFontSize(fontSize);
+        widget->setString(text);
+        return true;
+    });
 }
 
 bool Text::init() {

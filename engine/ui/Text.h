@@ -2,6 +2,7 @@
 
 #include "engine/2d/Label.h"
 #include "engine/base/Color.h"
+#include "engine/base/Create.h"
 #include "engine/ui/Widget.h"
 
 #include <string>
@@ -12,6 +13,8 @@ namespace engine {
 // hand; then the text wraps within it and the alignments place it. The text colour multiplies with
 // the widget's own colour and opacity.
 class Text : public Widget {
+    friend struct engine::CreateAccess;
+
 public:
     // An empty font name is the default font.
     static Text* create(const std::string& text = "", const std::string& fontName = "",

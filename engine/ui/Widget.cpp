@@ -5,6 +5,7 @@
 #include "engine/2d/EventListenerTouchOneByOne.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/Touch.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/ui/LayoutParameter.h"
 #include "engine/ui/NodeArea.h"
@@ -14,13 +15,7 @@
 namespace engine {
 
 Widget* Widget::create() {
-    auto* widget = new Widget();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return engine::create<Widget>();
 }
 
 Widget::~Widget() {

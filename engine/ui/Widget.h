@@ -2,6 +2,7 @@
 
 #include "engine/2d/EventListenerTouchOneByOne.h"
 #include "engine/2d/Node.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/LayoutParameter.h"
 
@@ -29,6 +30,8 @@ class Touch;
 // The pictures and texts a widget shows are its renderers: nodes drawn under its transform before
 // its children, reached by its opacity and colour, but not among getChildren().
 class Widget : public Node {
+    friend struct engine::CreateAccess;
+
 public:
     enum class TouchEventType { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELED = 3 };
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;

@@ -51,8 +51,7 @@ protected:
         // Other tests in this process tie their own handlers to the ad bridges and let go of them
         // at their end, which leaves a manager made earlier deaf; each test here gets a manager as
         // a new run makes it. The old one stays alive (its destructor is private).
-        retired().push_back(AdsManager::m_pInstance);
-        AdsManager::m_pInstance = nullptr;
+        retired().push_back(AdsManager::replaceInstance(nullptr));
         ads()->adsLoaded.set([this](ADS_TYPE type) { journal_.add("slot", "loaded", type); });
         ads()->adsLoadFailed.set(
             [this](std::string message, ADS_TYPE type) { journal_.add("slot", "failed " + message, type); });

@@ -122,9 +122,6 @@ std::vector<CallCase> callCases() {
           "accpetData",
           "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/String;)[Ljava/lang/String;",
           {"Shop", "buy", "[gem, 3]"}}},
-        {"static request",
-         [] { ZQSystemFunction().setMultipleTouchEnabled(true); },
-         {"AndroidAgent", "setMultipleTouchEnabled", "([Ljava/lang/String;)[Ljava/lang/String;", {"[1]"}}},
     };
 }
 
@@ -209,7 +206,7 @@ TEST_F(JavaCallsTest, StringListAnswersReachTheGame) {
               std::vector<std::string>{JavaCallHelper::kNoAnswer});
 
     StandInScript::answerStrings("AndroidAgent.setMultipleTouchEnabled", {"done"});
-    JavaCallHelper::_JniParams request{"", "setMultipleTouchEnabled", {}};
+    JavaCallHelper::_JniParams request{"com/common/jni/AndroidAgent", "setMultipleTouchEnabled", {}};
     request.insertParameter(false);
     EXPECT_EQ(JavaCallHelper::getInstance()->invokeStatic(request).values, std::vector<std::string>{"done"});
     EXPECT_EQ(StandInScript::callsTo("AndroidAgent", "setMultipleTouchEnabled").back().args,
@@ -265,6 +262,19 @@ TEST_F(JavaCallsTest, AStaticRequestForAMissingMethodAnswersNothing) {
         JavaCallHelper::getInstance()->invokeStatic({"com/common/jni/AndroidAgent", "noSuchMethod", {}});
     EXPECT_TRUE(answer.values.empty());
     EXPECT_TRUE(capture.contains("Failed to find static method id of noSuchMethod", "TAG_JNI"));
+}
+
+// An empty class name names no class: the helper's own static method is not called in its place.
+TEST_F(JavaCallsTest, AStaticRequestWithoutAClassNameFails) {
+    StandInScript::answerStrings("AndroidAgent.setMultipleTouchEnabled", {"done"});
+    engine::LogCapture capture;
+    const auto answer = JavaCallHelper::getInstance()->invokeStatic({"", "setMultipleTouchEnabled", {"0"}});
+    EXPECT_TRUE(answer.values.empty());
+    EXPECT_EQ(capture.count("Failed to find static method id of setMultipleTouchEnabled"), 1);
+    // The one request the game can build has no class name either.
+    ZQSystemFunction().setMultipleTouchEnabled(true);
+    EXPECT_EQ(capture.count("Failed to find static method id of setMultipleTouchEnabled"), 2);
+    EXPECT_TRUE(StandInScript::callsTo("AndroidAgent", "setMultipleTouchEnabled").empty());
 }
 
 } // namespace

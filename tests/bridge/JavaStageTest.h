@@ -61,7 +61,7 @@ protected:
             return;
         }
         director->reset();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::AutoreleasePool::getInstance()->clear();
         rendering_.reset();
         director->setOpenGLView(nullptr);
         engine::FileUtils::getInstance()->reset();

@@ -284,7 +284,7 @@ TEST_F(DirectorTest, ResetPurgesScenesSchedulesActionsAndPool) {
     EXPECT_EQ(log, (Log{"scene.exitStart", "scene.exit", "scene.cleanup", "scene.destroyed", "pooled"}));
     EXPECT_EQ(director->getRunningScene(), nullptr);
     EXPECT_EQ(director->getSceneStackSize(), 0u);
-    EXPECT_EQ(AutoreleasePool::getInstance().size(), 0u);
+    EXPECT_EQ(AutoreleasePool::getInstance()->size(), 0u);
     EXPECT_TRUE(director->isAnimating());
     EXPECT_FLOAT_EQ(director->getAnimationInterval(), 1.0f / 60.0f);
     EXPECT_EQ(elapsed(), 0.0);

@@ -67,6 +67,17 @@ const std::vector<EaseCase>& easeCases() {
 
 class EaseTest : public test::ActionTestFixture {};
 
+// What each curve is made with: a rate always, a period optionally, nothing else otherwise.
+template <class E> constexpr bool kMadeWithParameter = requires(ActionInterval* a) {
+    E::create(a, 1.0f);
+};
+template <class E> constexpr bool kMadeWithout = requires(ActionInterval* a) {
+    E::create(a);
+};
+static_assert(kMadeWithParameter<EaseInOut> && !kMadeWithout<EaseInOut>);
+static_assert(kMadeWithParameter<EaseElasticIn> && kMadeWithout<EaseElasticIn>);
+static_assert(!kMadeWithParameter<EaseBounceOut> && kMadeWithout<EaseBounceOut>);
+
 TEST_F(EaseTest, EveryCurveStartsAtZeroEndsAtOneAndPassesItsKnownPoint) {
     for (const EaseCase& c : easeCases()) {
         ActionEase* ease = c.make(MoveBy::create(1.0f, {1.0f, 0.0f}));

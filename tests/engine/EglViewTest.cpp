@@ -10,7 +10,7 @@ namespace {
 
 class EglViewTest : public ::testing::Test {
 protected:
-    void TearDown() override { AutoreleasePool::getInstance().clear(); }
+    void TearDown() override { AutoreleasePool::getInstance()->clear(); }
 };
 
 TEST_F(EglViewTest, ClearedFrameReadsBackTheClearColourEverywhere) {

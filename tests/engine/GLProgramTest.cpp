@@ -48,7 +48,7 @@ TEST_F(GLProgramTest, CacheKeepsWhatIsAddedUntilReplacedOrRemoved) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     cache->addGLProgram(first, "brush0x1234");
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     // The cache's reference keeps it alive past the pool.
     ASSERT_EQ(cache->getGLProgram("brush0x1234"), first);
     EXPECT_EQ(first->getReferenceCount(), 1u);

@@ -223,7 +223,7 @@ private:
 };
 
 TEST(RefTest, CountsAutoreleaseAndRefPtr) {
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     int deaths = 0;
     auto* object = new Tracked(deaths);
     EXPECT_EQ(object->getReferenceCount(), 1u);
@@ -231,7 +231,7 @@ TEST(RefTest, CountsAutoreleaseAndRefPtr) {
     {
         RefPtr<Tracked> holder(object);
         EXPECT_EQ(object->getReferenceCount(), 2u);
-        AutoreleasePool::getInstance().clear();
+        AutoreleasePool::getInstance()->clear();
         EXPECT_EQ(deaths, 0);
         EXPECT_EQ(object->getReferenceCount(), 1u);
         RefPtr<Tracked> copy = holder;
@@ -243,7 +243,7 @@ TEST(RefTest, CountsAutoreleaseAndRefPtr) {
     // Unretained autoreleased objects die when the pool is cleared, not before.
     (new Tracked(deaths))->autorelease();
     EXPECT_EQ(deaths, 1);
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(deaths, 2);
 }
 

@@ -109,6 +109,21 @@ private:
 
 class NodeTest : public EngineFixture {};
 
+TEST_F(NodeTest, VisibleWithAncestorsNeedsTheNodeAndEveryAncestorShown) {
+    RefPtr<Node> root(Node::create());
+    Node* middle = Node::create();
+    Node* leaf = Node::create();
+    root->addChild(middle);
+    middle->addChild(leaf);
+    EXPECT_TRUE(leaf->isVisibleWithAncestors());
+    for (Node* hidden : {root.get(), middle, leaf}) {
+        hidden->setVisible(false);
+        EXPECT_FALSE(leaf->isVisibleWithAncestors());
+        EXPECT_EQ(middle->isVisibleWithAncestors(), hidden == leaf);
+        hidden->setVisible(true);
+    }
+}
+
 TEST_F(NodeTest, TransformsAreValidRightAfterCreation) {
     RefPtr<Node> parent(Node::create());
     parent->setPosition(100, 200);
@@ -565,7 +580,7 @@ TEST_F(NodeTest, RemovingAllChildrenLetsEachLeaveThenDetachesWhatIsStillThere) {
         root->removeChild(c.get());
         root->addChild(late.get());
     };
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     log.clear();
     root->removeAllChildren();
     EXPECT_EQ(log, (std::vector<std::string>{"a.exit", "c.exit"})) << "each child leaves once";

@@ -32,7 +32,7 @@ private:
 class OwnershipTest : public ::testing::Test {
 protected:
     void SetUp() override { Probe::destroyed = 0; }
-    void endFrame() { AutoreleasePool::getInstance().clear(); }
+    void endFrame() { AutoreleasePool::getInstance()->clear(); }
 };
 
 TEST_F(OwnershipTest, CreateGivesAnObjectThatDiesAtFrameEndUnlessHeld) {

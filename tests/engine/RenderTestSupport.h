@@ -78,7 +78,7 @@ protected:
         // GL objects go while their context is still current.
         TextureCache::getInstance()->stopAsync();
         MainThreadQueue::instance().clear();
-        AutoreleasePool::getInstance().clear();
+        AutoreleasePool::getInstance()->clear();
         TextureCache::getInstance()->removeAllTextures();
         GLProgramCache::getInstance()->clear();
         renderer_.reset();

@@ -85,7 +85,7 @@ protected:
         scene_ = nullptr;
         Director::getInstance()->reset();
         rendering_.reset();
-        AutoreleasePool::getInstance().clear();
+        AutoreleasePool::getInstance()->clear();
         std::filesystem::remove_all(folder_);
     }
 

@@ -214,7 +214,7 @@ TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsThoseReferencedElsewhere) {
     // Textures made this frame are still held by the autorelease pool until the frame ends.
     cache()->removeUnusedTextures();
     EXPECT_EQ(cache()->getTextureCount(), 2u);
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     cache()->removeUnusedTextures();
     EXPECT_EQ(cache()->getTextureCount(), 1u);
     EXPECT_EQ(cache()->getTextureForKey(droppedPath), nullptr);
@@ -237,7 +237,7 @@ TEST_F(TextureCacheTest, DuringASceneHandOverUnusedTexturesStayUntilItEnds) {
         // The outgoing scene's pictures, held only by the cache once the frame ends.
         cache()->addImage(shared);
         cache()->addImage(oldOnly);
-        AutoreleasePool::getInstance().clear();
+        AutoreleasePool::getInstance()->clear();
     }
     cache()->beginSceneHandOver();
     cache()->beginSceneHandOver();
@@ -301,7 +301,7 @@ TEST_F(TextureCacheTest, ATextureOutlivingItsContextNeverDeletesANamesake) {
     old->retain();
     const GLuint oldName = old->getName();
     // A new context replaces the old one, as each test's view does.
-    AutoreleasePool::getInstance().clear();
+    AutoreleasePool::getInstance()->clear();
     renderer_.reset();
     view_.reset();
     view_ = EglView::create("second", kFrameWidth, kFrameHeight);

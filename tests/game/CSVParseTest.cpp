@@ -30,7 +30,7 @@ protected:
         FileUtils::getInstance()->addSearchPath("content/");
     }
     void TearDown() override {
-        AutoreleasePool::getInstance().clear();
+        AutoreleasePool::getInstance()->clear();
         FileUtils::getInstance()->reset();
         fs::remove_all(root_);
     }

@@ -17,8 +17,8 @@ public:
         bool withMap;
     };
 
-    FakeMoreGameManager() : previous_(TVKMoreGameManager::getInstance()) { m_pInstance = this; }
-    ~FakeMoreGameManager() override { m_pInstance = previous_; }
+    FakeMoreGameManager() : previous_(TVKMoreGameManager::getInstance()) { replaceInstance(this); }
+    ~FakeMoreGameManager() override { replaceInstance(previous_); }
 
     void show(MoreGameAnimationType type, const std::map<std::string, std::string>* values) override {
         shows.push_back({type, values != nullptr});

@@ -81,6 +81,20 @@ TEST_F(GameAppTest, LaunchSetsTheGameUpAndRunsTheHomeSceneDirectly) {
     EXPECT_EQ(interstitialShows(), 0u);
 }
 
+// The switches a previous run stored take effect at launch; asking for the sound helper earlier
+// reads nothing.
+TEST_F(GameAppTest, LaunchAppliesTheStoredAudioSwitches) {
+    UserDefault::getInstance()->setBool("VoiceAudio", false);
+    KJAudioUtil* util = KJAudioUtil::getInstance();
+    EXPECT_TRUE(util->getAudioState());
+    EXPECT_FLOAT_EQ(audio()->effectsVolume(), 1.0f);
+
+    ASSERT_TRUE(app.onLaunch());
+    EXPECT_FALSE(util->getAudioState());
+    EXPECT_FLOAT_EQ(audio()->musicVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(audio()->effectsVolume(), 0.0f);
+}
+
 TEST_F(GameAppTest, LaunchWithoutAViewMakesOne) {
     director->setOpenGLView(nullptr);
     EXPECT_TRUE(app.onLaunch());

@@ -64,7 +64,7 @@ protected:
     void TearDown() override {
         scene_ = nullptr;
         director->reset();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::AutoreleasePool::getInstance()->clear();
         rendering_.reset();
         GameController::getInstance()->setCurrentUILayer(nullptr);
         GameController::getInstance()->setCurrentSceneType(GameController::kNone);
@@ -81,6 +81,7 @@ protected:
         KJAudioUtil::destroyInstance();
         engine::UserDefault::getInstance()->reload();
         engine::AudioEngine::getInstance()->reset();
+        KJAudioUtil::getInstance()->loadSwitches();
     }
 
     void frames(int n) {

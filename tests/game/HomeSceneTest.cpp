@@ -1,6 +1,7 @@
 #include "SceneStage.h"
 
 #include "Classes/GameApp.h"
+#include "Classes/GameSounds.h"
 #include "Classes/platform/android/TVKMoreGameButton.h"
 #include "engine/ui/Button.h"
 
@@ -38,11 +39,11 @@ protected:
     }
 };
 
-TEST_F(HomeSceneTest, LaunchOpensTheCurtainSpinsThePlayButtonInAndSpeaksTheTitleOnce) {
+TEST_P(HomeSceneTest, LaunchOpensTheCurtainSpinsThePlayButtonInAndSpeaksTheTitleOnce) {
     HomeScene* home = launchHome();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(GameController::getInstance()->getCurrentSceneType(), GameController::kHomeScene);
-    EXPECT_TRUE(contains(effectsPlayed(), HomeScene::kCurtainSound));
+    EXPECT_TRUE(contains(effectsPlayed(), sounds::kDown));
     EXPECT_EQ(bannerCalls("remove"), 1u);
     ASSERT_NE(home->getCurtain(), nullptr);
     EXPECT_EQ(home->getPlayButton()->getScale(), 0.0f);
@@ -65,7 +66,7 @@ TEST_F(HomeSceneTest, LaunchOpensTheCurtainSpinsThePlayButtonInAndSpeaksTheTitle
     EXPECT_EQ(java->callsTo("NewsBlast", "doNewsBlast_always").size(), 1u);
 }
 
-TEST_F(HomeSceneTest, ALaterHomeSceneOpensItsCurtainButRepeatsNeitherTitleLineNorNews) {
+TEST_P(HomeSceneTest, ALaterHomeSceneOpensItsCurtainButRepeatsNeitherTitleLineNorNews) {
     launchHomeAndEnterTitle();
     const std::size_t mark = soundMark();
     director->replaceScene(HomeScene::scene());
@@ -74,13 +75,13 @@ TEST_F(HomeSceneTest, ALaterHomeSceneOpensItsCurtainButRepeatsNeitherTitleLineNo
     ASSERT_NE(second, nullptr);
     seconds(2.0);
     const std::vector<std::string> sounds = soundsSince(mark);
-    EXPECT_TRUE(contains(sounds, HomeScene::kCurtainSound));
+    EXPECT_TRUE(contains(sounds, sounds::kDown));
     EXPECT_EQ(second->getCurtain(), nullptr);
     EXPECT_FALSE(contains(sounds, HomeScene::kTitleLine));
     EXPECT_EQ(java->callsTo("NewsBlast", "doNewsBlast_always").size(), 1u);
 }
 
-TEST_F(HomeSceneTest, CharactersTakeTurnsEveryThreeSecondsAndStopAfterOneLoop) {
+TEST_P(HomeSceneTest, CharactersTakeTurnsEveryThreeSecondsAndStopAfterOneLoop) {
     HomeScene* home = launchHome();
     ASSERT_EQ(home->getCharacters().size(), 3u);
     // Seconds on stage, and the character playing then.
@@ -95,7 +96,7 @@ TEST_F(HomeSceneTest, CharactersTakeTurnsEveryThreeSecondsAndStopAfterOneLoop) {
     }
 }
 
-TEST_F(HomeSceneTest, ANewHomeSceneContinuesTheCharacterRotation) {
+TEST_P(HomeSceneTest, ANewHomeSceneContinuesTheCharacterRotation) {
     launchHome();
     seconds(1.5); // make_model had its turn
     director->replaceScene(HomeScene::scene());
@@ -106,7 +107,7 @@ TEST_F(HomeSceneTest, ANewHomeSceneContinuesTheCharacterRotation) {
     EXPECT_EQ(playingCharacter(second), 1);
 }
 
-TEST_F(HomeSceneTest, TheLogoJumpsEveryEightSecondsFromTenSecondsOn) {
+TEST_P(HomeSceneTest, TheLogoJumpsEveryEightSecondsFromTenSecondsOn) {
     HomeScene* home = launchHome();
     const std::vector<std::pair<double, int>> jumps = {{9.9, 0}, {10.1, 1}, {17.9, 1}, {18.1, 2}, {26.1, 3}};
     double at = 0.0;
@@ -120,7 +121,7 @@ TEST_F(HomeSceneTest, TheLogoJumpsEveryEightSecondsFromTenSecondsOn) {
     EXPECT_EQ(home->getLogo()->getAnimation()->getCurrentMovementID(), "stand_by");
 }
 
-TEST_F(HomeSceneTest, TheLogoAnswersATapOnlyOnceItHasEntered) {
+TEST_P(HomeSceneTest, TheLogoAnswersATapOnlyOnceItHasEntered) {
     HomeScene* home = launchHome();
     tap(centreOf(home->getLogo()));
     seconds(0.5);
@@ -136,18 +137,18 @@ TEST_F(HomeSceneTest, TheLogoAnswersATapOnlyOnceItHasEntered) {
     EXPECT_EQ(countOf(effectsPlayed(), HomeScene::kJumpSound), 1);
 }
 
-TEST_F(HomeSceneTest, ThePlayButtonWorksOnlyOnceTheTitleHasEntered) {
+TEST_P(HomeSceneTest, ThePlayButtonWorksOnlyOnceTheTitleHasEntered) {
     HomeScene* home = launchHome();
-    const engine::Vec2 play(320.0f, 350.0f);
+    const engine::Vec2 play = onScreen({320.0f, 350.0f});
     tap(play);
-    EXPECT_FALSE(contains(effectsPlayed(), HomeScene::kPlaySound));
+    EXPECT_FALSE(contains(effectsPlayed(), sounds::kButtonPlay));
     EXPECT_FALSE(GameController::getInstance()->isChangingScene());
 
     seconds(1.3);
     ASSERT_NE(runningLayer<HomeScene>(), nullptr);
     const std::size_t shownBefore = bannerCalls("show");
     tap(centreOf(home->getPlayButton()));
-    EXPECT_TRUE(contains(effectsPlayed(), HomeScene::kPlaySound));
+    EXPECT_TRUE(contains(effectsPlayed(), sounds::kButtonPlay));
     EXPECT_TRUE(GameController::getInstance()->isChangingScene());
     frames(1);
     EXPECT_GT(bannerCalls("show"), shownBefore) << "leaving the home scene shows the banner again";
@@ -155,13 +156,14 @@ TEST_F(HomeSceneTest, ThePlayButtonWorksOnlyOnceTheTitleHasEntered) {
     EXPECT_EQ(GameController::getInstance()->getPreviousSceneType(), GameController::kHomeScene);
 }
 
-TEST_F(HomeSceneTest, PrivacyAndMoreGamesButtonsReachTheJavaSide) {
+TEST_P(HomeSceneTest, PrivacyAndMoreGamesButtonsReachTheJavaSide) {
     HomeScene* home = launchHomeAndEnterTitle();
     auto* privacy = home->getChildByName<engine::Button>(HomeScene::kPrivacyName);
     ASSERT_NE(privacy, nullptr);
-    // At the top-right corner, 10 points in.
-    EXPECT_NEAR(privacy->getBoundingBox().getMaxX(), 630.0f, 0.5f);
-    EXPECT_NEAR(privacy->getBoundingBox().getMaxY(), 950.0f, 0.5f);
+    // At the top-right corner of the screen, 10 points in.
+    const engine::Size screen = KJVisibleRect::getRealDesignSize();
+    EXPECT_NEAR(privacy->getBoundingBox().getMaxX(), screen.width - 10.0f, 0.5f);
+    EXPECT_NEAR(privacy->getBoundingBox().getMaxY(), screen.height - 10.0f, 0.5f);
     tap(centreOf(privacy));
     EXPECT_EQ(activity->staticCalls(), std::vector<std::string>{kOpenUrl});
 
@@ -178,7 +180,7 @@ TEST_F(HomeSceneTest, PrivacyAndMoreGamesButtonsReachTheJavaSide) {
     EXPECT_EQ(activity->staticCalls().size(), 1u);
 }
 
-TEST_F(HomeSceneTest, TheBackKeyAsksBeforeEndingTheApp) {
+TEST_P(HomeSceneTest, TheBackKeyAsksBeforeEndingTheApp) {
     launchHomeAndEnterTitle();
     int ends = 0;
     director->setEndHook([&ends] { ++ends; });
@@ -189,8 +191,8 @@ TEST_F(HomeSceneTest, TheBackKeyAsksBeforeEndingTheApp) {
     answer("btn_no");
     EXPECT_EQ(PopDialog::getCurrent(), nullptr);
     std::vector<std::string> sounds = soundsSince(mark);
-    EXPECT_TRUE(contains(sounds, HomeScene::kNoSound));
-    EXPECT_FALSE(contains(sounds, HomeScene::kYesSound));
+    EXPECT_TRUE(contains(sounds, sounds::kButtonCommon));
+    EXPECT_FALSE(contains(sounds, sounds::kButtonPrevious));
     EXPECT_EQ(ends, 0);
     EXPECT_NE(runningLayer<HomeScene>(), nullptr);
 
@@ -198,12 +200,12 @@ TEST_F(HomeSceneTest, TheBackKeyAsksBeforeEndingTheApp) {
     backKey();
     answer("btn_yes");
     sounds = soundsSince(mark);
-    EXPECT_TRUE(contains(sounds, HomeScene::kYesSound));
-    EXPECT_FALSE(contains(sounds, HomeScene::kNoSound));
+    EXPECT_TRUE(contains(sounds, sounds::kButtonPrevious));
+    EXPECT_FALSE(contains(sounds, sounds::kButtonCommon));
     EXPECT_EQ(ends, 1);
 }
 
-TEST_F(HomeSceneTest, CoveredByTheForegroundInterstitialItKeepsItsRepeatingAnimations) {
+TEST_P(HomeSceneTest, CoveredByTheForegroundInterstitialItKeepsItsRepeatingAnimations) {
     HomeScene* home = launchHome();
     seconds(2.0);
     GameApp app;
@@ -222,4 +224,7 @@ TEST_F(HomeSceneTest, CoveredByTheForegroundInterstitialItKeepsItsRepeatingAnima
 }
 
 } // namespace
+INSTANTIATE_TEST_SUITE_P(Frames, HomeSceneTest, ::testing::ValuesIn(SceneStage::frameSizes()),
+                         SceneStage::frameName);
+
 } // namespace scenetest

@@ -34,6 +34,7 @@ protected:
         KJAudioUtil::destroyInstance();
         UserDefault::getInstance()->reload();
         AudioEngine::getInstance()->reset();
+        KJAudioUtil::getInstance()->loadSwitches();
     }
     RecordingAudioBackend* audio() { return AudioEngine::getInstance()->getRecordingBackend(); }
     std::filesystem::path folder_;

@@ -1,13 +1,16 @@
 #include "SceneStage.h"
 
 #include "Classes/GameApp.h"
+#include "Classes/GameSounds.h"
 #include "Classes/LoadingLayer.h"
 #include "Classes/codebase_mine/component/cyclescrollview/CycleScrollView.h"
+#include "engine/armature/ArmatureDataManager.h"
 #include "engine/base/WeakRef.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/ScrollViewNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace scenetest {
@@ -39,6 +42,8 @@ protected:
         return enterMapFrom(GameController::kReceptionScene);
     }
     static Vec2 offsetOf(MapScene* map) { return map->getScroller()->getScrollView()->getContentOffset(); }
+    // The strip's offset when its right end meets the right edge of the screen.
+    static Vec2 rightEnd() { return Vec2(KJVisibleRect::getRealDesignSize().width - 3072.0f, 0.0f); }
     // The middle of a destination's event picture, in world points.
     static Vec2 spotOf(MapScene* map, int row) {
         Armature* destination = map->getDestinations()[static_cast<std::size_t>(row)];
@@ -62,14 +67,14 @@ protected:
     }
 };
 
-TEST_F(MapSceneTest, TheFirstMapOfARunPansLockedForSevenSecondsThenPointsAtTheBath) {
+TEST_P(MapSceneTest, TheFirstMapOfARunPansLockedForSevenSecondsThenPointsAtTheBath) {
     MapScene* map = enterMapFrom(GameController::kReceptionScene);
     const double start = now();
     const auto until = [&](double onStage) { seconds(onStage - (now() - start)); };
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(GameController::getInstance()->getCurrentSceneType(), GameController::kMapScene);
     EXPECT_EQ(GameController::getInstance()->getCurrentUILayer(), map->getBar());
-    EXPECT_EQ(offsetOf(map), Vec2(640.0f - 3072.0f, 0.0f)) << "the right end of the strip";
+    EXPECT_EQ(offsetOf(map), rightEnd()) << "the right end of the strip";
     EXPECT_EQ(levels(), std::vector<std::string>{"dorel2.0_map"});
     ASSERT_NE(map->getHandHint(), nullptr);
     EXPECT_EQ(map->getHandHint()->getParent(), map->getDestinations()[kBathRow]);
@@ -98,10 +103,10 @@ TEST_F(MapSceneTest, TheFirstMapOfARunPansLockedForSevenSecondsThenPointsAtTheBa
     EXPECT_TRUE(map->getHandHint()->isVisible());
     EXPECT_EQ(offsetOf(map), Vec2::ZERO) << "the left end of the strip";
     EXPECT_FALSE(MapScene::_isFirst);
-    EXPECT_EQ(MapScene::_vScrollOffset, Vec2(640.0f - 3072.0f, 0.0f));
+    EXPECT_EQ(MapScene::_vScrollOffset, rightEnd());
 }
 
-TEST_F(MapSceneTest, ALaterGameInTheSameRunHasNoPanNoGuideAndNoHand) {
+TEST_P(MapSceneTest, ALaterGameInTheSameRunHasNoPanNoGuideAndNoHand) {
     MapScene::_isFirst = false;
     MapScene::_handHintPending = false;
     MapScene::_vScrollOffset = Vec2(-486.63f, 0.0f);
@@ -113,7 +118,7 @@ TEST_F(MapSceneTest, ALaterGameInTheSameRunHasNoPanNoGuideAndNoHand) {
     EXPECT_EQ(map->getHandHint(), nullptr);
 }
 
-TEST_F(MapSceneTest, TheStripShowsTheDestinationOfTheSceneThePlayerCameFrom) {
+TEST_P(MapSceneTest, TheStripShowsTheDestinationOfTheSceneThePlayerCameFrom) {
     const Vec2 saved(-1234.0f, 0.0f);
     const std::vector<std::pair<GameController::SceneType, Vec2>> returns = {
         {GameController::kHomeScene, saved},
@@ -135,11 +140,13 @@ TEST_F(MapSceneTest, TheStripShowsTheDestinationOfTheSceneThePlayerCameFrom) {
         GameController::getInstance()->setPreviousSceneType(previous);
         engine::RefPtr<MapScene> map(MapScene::create());
         ASSERT_NE(map.get(), nullptr);
-        EXPECT_EQ(offsetOf(map.get()), offset) << "after scene type " << previous;
+        // A wide screen shows more of the strip, which never scrolls past its right end.
+        EXPECT_EQ(offsetOf(map.get()), Vec2(std::max(offset.x, rightEnd().x), 0.0f))
+            << "after scene type " << previous;
     }
 }
 
-TEST_F(MapSceneTest, OnlyAFingerThatNeverStepsMoreThanFivePointsSidewaysOpensADestination) {
+TEST_P(MapSceneTest, OnlyAFingerThatNeverStepsMoreThanFivePointsSidewaysOpensADestination) {
     struct Case {
         const char* name;
         std::vector<Vec2> steps;
@@ -163,7 +170,7 @@ TEST_F(MapSceneTest, OnlyAFingerThatNeverStepsMoreThanFivePointsSidewaysOpensADe
     }
 }
 
-TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSeconds) {
+TEST_P(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSeconds) {
     int built = 0;
     GameController::getInstance()->setSceneFactory(GameController::kCakeScene, [&built]() -> engine::Scene* {
         ++built;
@@ -181,7 +188,8 @@ TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSec
     EXPECT_TRUE(GameController::getInstance()->isChangingScene());
     EXPECT_GT(map->getScroller()->getContainer()->getScale(), 1.0f);
 
-    // The cake's scene is not there: the change ends on a new map.
+    // The cake's scene is not there: the change ends on a new map (which may reuse the old one's
+    // address once that is gone).
     MapScene* next = waitFor<MapScene>();
     ASSERT_NE(next, nullptr);
     // A new map, not the first one kept (a new one may reuse the freed address).
@@ -191,7 +199,77 @@ TEST_F(MapSceneTest, ADestinationZoomsInAndAsksForItsSceneAfterZeroPointSevenSec
     EXPECT_FALSE(locked());
 }
 
-TEST_F(MapSceneTest, TheZoomMovesUpOrDownOnlyForHighDestinationsOtherThanBathSpaAndDoor) {
+// The map takes every armature file it added with it, the hand and the camera included, and
+// leaves the files others added (the dressed model's) alone.
+TEST_P(MapSceneTest, TheMapsArmatureFilesGoWithIt) {
+    auto* cache = engine::ArmatureDataManager::getInstance();
+    cache->addArmatureFileInfo(GameController::kCurtainFile);
+    enterMapFrom(GameController::kReceptionScene);
+    std::vector<std::string> files = {MapScene::kHandFile, MapScene::kCameraFile};
+    for (const MapScene::_ModelInfo& model : MapScene::kModels) {
+        files.push_back(std::string(MapScene::kArmatureFolder) + model.armatureFile);
+    }
+    for (const std::string& file : files) {
+        EXPECT_TRUE(cache->isArmatureFileCached(file)) << file;
+    }
+    director->reset();
+    frames(1);
+    for (const std::string& file : files) {
+        EXPECT_FALSE(cache->isArmatureFileCached(file)) << file;
+    }
+    EXPECT_TRUE(cache->isArmatureFileCached(GameController::kCurtainFile));
+}
+
+// Two fingers on two destinations: the first lifted picks its destination, the second is ignored
+// (no second line, no second zoom).
+TEST_P(MapSceneTest, OnceADestinationIsChosenFurtherTapsAreIgnored) {
+    MapScene* map = enterMapShowing(kCakeRow);
+    const Vec2 cake = spotOf(map, kCakeRow);
+    const Vec2 bath = spotOf(map, kBathRow);
+    ASSERT_TRUE(cake.x > 0.0f && cake.x < 640.0f && bath.x > 0.0f && bath.x < 640.0f);
+    const std::size_t mark = soundMark();
+    engine::EventDispatcher* input = director->getEventDispatcher();
+    input->queueTouch(engine::TouchPhase::Began, 0, cake);
+    input->queueTouch(engine::TouchPhase::Began, 1, bath);
+    frames(1);
+    input->queueTouch(engine::TouchPhase::Ended, 0, cake);
+    frames(1);
+    ASSERT_TRUE(locked());
+    const Vec2 zoomingFrom = map->getScroller()->getContainer()->getPosition();
+    input->queueTouch(engine::TouchPhase::Ended, 1, bath);
+    frames(1);
+
+    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{voiceOf(kCakeRow)});
+    EXPECT_EQ(map->getScroller()->getContainer()->getNumberOfRunningActions(), 1u);
+    seconds(0.75);
+    EXPECT_TRUE(GameController::getInstance()->isChangingScene());
+    EXPECT_NE(map->getScroller()->getContainer()->getPosition(), zoomingFrom);
+    EXPECT_EQ(MapScene::_vScrollOffset, MapScene::kModels[kCakeRow].returnOffset);
+}
+
+// While the screen is locked (the first-visit pan, a chosen destination, a scene change) the back
+// key opens no question.
+TEST_P(MapSceneTest, TheBackKeyIsIgnoredWhileTheScreenIsLockedOrTheSceneChanges) {
+    enterMapFrom(GameController::kReceptionScene);
+    frames(1);
+    ASSERT_TRUE(locked()) << "the first visit's pan";
+    std::size_t mark = soundMark();
+    backKey();
+    EXPECT_EQ(PopDialog::getCurrent(), nullptr);
+    EXPECT_FALSE(contains(soundsSince(mark), MapScene::kLeaveLine));
+
+    director->reset();
+    MapScene* map = enterMapShowing(kCakeRow);
+    tap(spotOf(map, kCakeRow));
+    seconds(0.75);
+    ASSERT_TRUE(GameController::getInstance()->isChangingScene());
+    mark = soundMark();
+    backKey();
+    EXPECT_EQ(PopDialog::getCurrent(), nullptr);
+    EXPECT_FALSE(contains(soundsSince(mark), MapScene::kLeaveLine));
+}
+
+TEST_P(MapSceneTest, TheZoomMovesUpOrDownOnlyForHighDestinationsOtherThanBathSpaAndDoor) {
     const std::vector<std::pair<int, bool>> rows = {
         {kMakeUpRow, true}, {kCakeRow, false}, {kBathRow, false}, {kDoorRow, false}, {5, false}, {4, true},
     };
@@ -206,11 +284,12 @@ TEST_F(MapSceneTest, TheZoomMovesUpOrDownOnlyForHighDestinationsOtherThanBathSpa
         seconds(0.5);
         const Vec2 after = map->getScroller()->getContainer()->getPosition();
         EXPECT_EQ(std::fabs(after.y - before.y) > 1.0f, vertical);
-        EXPECT_EQ(after.x - before.x > 0.0f, spot.x < 320.0f) << "towards the middle";
+        EXPECT_EQ(after.x - before.x > 0.0f, spot.x < KJVisibleRect::getRealDesignSize().width / 2.0f)
+            << "towards the middle";
     }
 }
 
-TEST_F(MapSceneTest, TappingTheBathHidesTheHandBeforeTheZoom) {
+TEST_P(MapSceneTest, TappingTheBathHidesTheHandBeforeTheZoom) {
     MapScene* map = enterMapFrom(GameController::kReceptionScene);
     seconds(7.1);
     ASSERT_TRUE(map->getHandHint()->isVisible());
@@ -220,7 +299,7 @@ TEST_F(MapSceneTest, TappingTheBathHidesTheHandBeforeTheZoom) {
     EXPECT_TRUE(locked());
 }
 
-TEST_F(MapSceneTest, TheExitAsksFirstAndNoKeepsTheMapUsable) {
+TEST_P(MapSceneTest, TheExitAsksFirstAndNoKeepsTheMapUsable) {
     MapScene* map = enterMapShowing(kExitRow);
     tap(spotOf(map, kExitRow));
     EXPECT_TRUE(contains(effectsPlayed(), MapScene::kLeaveLine));
@@ -234,14 +313,14 @@ TEST_F(MapSceneTest, TheExitAsksFirstAndNoKeepsTheMapUsable) {
     std::size_t mark = soundMark();
     answer("btn_no");
     EXPECT_EQ(soundsSince(mark),
-              (std::vector<std::string>{MapScene::kPreviousSound, MapScene::kWelcomeBackLine}));
+              (std::vector<std::string>{sounds::kButtonPrevious, MapScene::kWelcomeBackLine}));
     EXPECT_EQ(stops(), 2u) << "and again before the answer's sounds";
     EXPECT_FALSE(GameController::getInstance()->isChangingScene());
 
     tap(spotOf(map, kExitRow));
     mark = soundMark();
     answer("btn_yes");
-    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{MapScene::kCommonSound});
+    EXPECT_EQ(soundsSince(mark), std::vector<std::string>{sounds::kButtonCommon});
     EXPECT_TRUE(locked());
     seconds(0.75);
     EXPECT_TRUE(GameController::getInstance()->isChangingScene());
@@ -249,7 +328,7 @@ TEST_F(MapSceneTest, TheExitAsksFirstAndNoKeepsTheMapUsable) {
     EXPECT_NE(waitFor<ReceptionScene>(), nullptr);
 }
 
-TEST_F(MapSceneTest, TheBackKeyAsksWithTheSoundsTheOtherWayRound) {
+TEST_P(MapSceneTest, TheBackKeyAsksWithTheSoundsTheOtherWayRound) {
     MapScene* map = enterMapShowing(kCakeRow);
     std::size_t mark = soundMark();
     backKey();
@@ -260,18 +339,18 @@ TEST_F(MapSceneTest, TheBackKeyAsksWithTheSoundsTheOtherWayRound) {
     mark = soundMark();
     answer("btn_no");
     EXPECT_EQ(soundsSince(mark),
-              (std::vector<std::string>{MapScene::kCommonSound, MapScene::kWelcomeBackLine}));
+              (std::vector<std::string>{sounds::kButtonCommon, MapScene::kWelcomeBackLine}));
 
     backKey();
     mark = soundMark();
     answer("btn_yes");
-    EXPECT_TRUE(contains(soundsSince(mark), MapScene::kPreviousSound));
+    EXPECT_TRUE(contains(soundsSince(mark), sounds::kButtonPrevious));
     EXPECT_TRUE(GameController::getInstance()->isChangingScene()) << "at once, without zoom";
     EXPECT_EQ(map->getScroller()->getContainer()->getScale(), 1.0f);
     EXPECT_NE(waitFor<ReceptionScene>(), nullptr);
 }
 
-TEST_F(MapSceneTest, AReturnToTheForegroundDuringThePanDoesNotLeaveTheMapLocked) {
+TEST_P(MapSceneTest, AReturnToTheForegroundDuringThePanDoesNotLeaveTheMapLocked) {
     MapScene* map = enterMapFrom(GameController::kReceptionScene);
     // The loading layer of the change that brought the player here shows the interstitial.
     LoadingLayer::createWithType(GameController::kMapScene);
@@ -297,7 +376,7 @@ TEST_F(MapSceneTest, AReturnToTheForegroundDuringThePanDoesNotLeaveTheMapLocked)
     EXPECT_TRUE(contains(effectsPlayed(), voiceOf(kBathRow)));
 }
 
-TEST_F(MapSceneTest, ASceneChangeDuringThePanEndsThePansTimer) {
+TEST_P(MapSceneTest, ASceneChangeDuringThePanEndsThePansTimer) {
     enterMapFrom(GameController::kReceptionScene);
     seconds(1.0);
     GameController::getInstance()->enterScene(GameController::kReceptionScene, kAdsRewarded);
@@ -313,7 +392,7 @@ TEST_F(MapSceneTest, ASceneChangeDuringThePanEndsThePansTimer) {
 // A destination whose scene cannot be built brings the map back: the map is built twice in a row,
 // and the second build finds every picture of the first still loaded, while what neither map uses
 // goes once the new one is built.
-TEST_F(MapSceneTest, AMapBuiltRightAfterAMapDecodesNoPictureAgain) {
+TEST_P(MapSceneTest, AMapBuiltRightAfterAMapDecodesNoPictureAgain) {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     cache->removeAllTextures();
     GameController* controller = GameController::getInstance();
@@ -352,4 +431,7 @@ TEST_F(MapSceneTest, AMapBuiltRightAfterAMapDecodesNoPictureAgain) {
 }
 
 } // namespace
+INSTANTIATE_TEST_SUITE_P(Frames, MapSceneTest, ::testing::ValuesIn(SceneStage::frameSizes()),
+                         SceneStage::frameName);
+
 } // namespace scenetest

@@ -1085,6 +1085,56 @@ TEST_F(NodeHelperDrawingTest, CaptureDrawsTheNodesCentredAndScaledThenPutsThemBa
     EXPECT_TRUE(testing_support::colorNear(at(*frame, 320, 480), Color4B::BLUE));
 }
 
+// A square picture of a tall screen: the scale is the larger ratio, max(300 / 640, 300 / 960),
+// every node is drawn centred on its middle whatever its anchor, and each gets back its own anchor,
+// position, scale and anchor rule.
+TEST_F(NodeHelperDrawingTest, CaptureOfAnotherAspectScalesByTheLargerRatioAndRestoresOffCentreAnchors) {
+    LayerColor* backdrop = LayerColor::create(Color4B::BLUE, 640, 960);
+    backdrop->setAnchorPoint(Vec2(0.2f, 0.7f));
+    backdrop->setPosition(5, 6);
+    scene()->addChild(backdrop, -1);
+    Sprite* corner = Sprite::create("red.png");
+    corner->setAnchorPoint(Vec2::ZERO);
+    corner->setPosition(10, 20);
+    scene()->addChild(corner);
+    Sprite* topRight = Sprite::create("green.png");
+    topRight->setAnchorPoint(Vec2(1.0f, 1.0f));
+    topRight->setPosition(600, 900);
+    topRight->setScale(3.0f);
+    topRight->setVisible(false);
+    scene()->addChild(topRight);
+
+    RefPtr<RenderTexture> picture(helper()->captureScreen({backdrop, corner, topRight}, Size(300, 300)));
+    ASSERT_TRUE(picture);
+    RefPtr<Image> image = picture->newImage();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getWidth(), 300);
+    EXPECT_EQ(image->getHeight(), 300);
+    // The 40-point sprite is 18.75 pixels wide around the middle; the 640 x 960 backdrop, 300 x 450
+    // around the middle, fills the whole picture.
+    EXPECT_TRUE(testing_support::colorNear(image->getPixel(150, 150), Color4B::RED));
+    EXPECT_TRUE(testing_support::colorNear(image->getPixel(150 - 8, 150 + 8), Color4B::RED));
+    EXPECT_TRUE(testing_support::colorNear(image->getPixel(150 + 11, 150), Color4B::BLUE));
+    EXPECT_TRUE(testing_support::colorNear(image->getPixel(150, 150 - 11), Color4B::BLUE));
+    EXPECT_TRUE(testing_support::colorNear(image->getPixel(1, 1), Color4B::BLUE));
+    EXPECT_TRUE(testing_support::colorNear(image->getPixel(298, 298), Color4B::BLUE));
+
+    EXPECT_EQ(backdrop->getAnchorPoint(), Vec2(0.2f, 0.7f));
+    EXPECT_EQ(backdrop->getPosition(), Vec2(5, 6));
+    EXPECT_TRUE(backdrop->isIgnoreAnchorPointForPosition());
+    EXPECT_EQ(backdrop->getScaleX(), 1.0f);
+    EXPECT_EQ(corner->getAnchorPoint(), Vec2::ZERO);
+    EXPECT_EQ(corner->getPosition(), Vec2(10, 20));
+    EXPECT_EQ(corner->getScaleY(), 1.0f);
+    EXPECT_EQ(topRight->getAnchorPoint(), Vec2(1.0f, 1.0f));
+    EXPECT_EQ(topRight->getPosition(), Vec2(600, 900));
+    EXPECT_EQ(topRight->getScaleX(), 3.0f);
+    // The scene still draws them where they were.
+    RefPtr<Image> frame = drawFrame();
+    EXPECT_TRUE(testing_support::colorNear(at(*frame, 30, 40), Color4B::RED));
+    EXPECT_TRUE(testing_support::colorNear(at(*frame, 60, 70), Color4B::BLUE));
+}
+
 TEST_F(NodeHelperDrawingTest, CaptureLeavesEmptyAreasTransparent) {
     Sprite* sprite = Sprite::create("green.png");
     scene()->addChild(sprite);

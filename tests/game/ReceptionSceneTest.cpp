@@ -1,3 +1,4 @@
+#include "Classes/GameSounds.h"
 #include "SceneStage.h"
 
 #include "engine/2d/Sprite.h"
@@ -36,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(ReceptionSceneTest, BuildingClearsTheSharedLookAndWelcomesTheGuests) {
+TEST_P(ReceptionSceneTest, BuildingClearsTheSharedLookAndWelcomesTheGuests) {
     GameData::getInstance()->setModelId(3);
     GameData::getInstance()->setDressTypeIndex("hair", 2);
     ReceptionScene* reception = enterReception();
@@ -51,7 +52,7 @@ TEST_F(ReceptionSceneTest, BuildingClearsTheSharedLookAndWelcomesTheGuests) {
     EXPECT_EQ(cardsShown(reception), (std::vector<bool>{false, false, false, false}));
 }
 
-TEST_F(ReceptionSceneTest, TheFirstTapGreetsAGuestAndTapsWaitForHerGreeting) {
+TEST_P(ReceptionSceneTest, TheFirstTapGreetsAGuestAndTapsWaitForHerGreeting) {
     ReceptionScene* reception = enterReception();
     tap(guestSpot(reception, 1));
     EXPECT_EQ(reception->getSelected(), 1);
@@ -71,7 +72,7 @@ TEST_F(ReceptionSceneTest, TheFirstTapGreetsAGuestAndTapsWaitForHerGreeting) {
     EXPECT_EQ(reception->getNameCards()[1]->getOpacity(), 255);
 }
 
-TEST_F(ReceptionSceneTest, ATapOnAnotherGuestGreetsHerInstead) {
+TEST_P(ReceptionSceneTest, ATapOnAnotherGuestGreetsHerInstead) {
     ReceptionScene* reception = enterReception();
     tap(guestSpot(reception, 1));
     seconds(1.0);
@@ -83,16 +84,16 @@ TEST_F(ReceptionSceneTest, ATapOnAnotherGuestGreetsHerInstead) {
     EXPECT_TRUE(contains(effectsPlayed(), "sound/model/select/Isabel.mp3"));
 }
 
-TEST_F(ReceptionSceneTest, ASecondTapConfirmsTheGuestAndOpensTheMapWithoutAnInterstitial) {
+TEST_P(ReceptionSceneTest, ASecondTapConfirmsTheGuestAndOpensTheMapWithoutAnInterstitial) {
     ReceptionScene* reception = enterReception();
     tap(guestSpot(reception, 1));
     seconds(1.0);
     const std::size_t mark = soundMark();
     tap(guestSpot(reception, 1));
     const std::vector<std::string> sounds = soundsSince(mark);
-    EXPECT_TRUE(contains(sounds, ReceptionScene::kConfirmSound));
+    EXPECT_TRUE(contains(sounds, sounds::kButtonPrevious));
     EXPECT_TRUE(contains(sounds, ReceptionScene::kConfirmLine));
-    EXPECT_TRUE(contains(sounds, ReceptionScene::kExitSound)) << "the exit animation's blip";
+    EXPECT_TRUE(contains(sounds, sounds::kNotificationBlip)) << "the exit animation's blip";
     EXPECT_EQ(GameData::getInstance()->getModelId(), 1);
     EXPECT_TRUE(GameController::getInstance()->isChangingScene());
     EXPECT_FALSE(reception->areTapsEnabled());
@@ -102,19 +103,19 @@ TEST_F(ReceptionSceneTest, ASecondTapConfirmsTheGuestAndOpensTheMapWithoutAnInte
     EXPECT_TRUE(java->callsTo("InterstitialAdsJni", "show").empty());
 }
 
-TEST_F(ReceptionSceneTest, TheBackKeyGoesHomeWithTheBarsExitAndNoQuestion) {
+TEST_P(ReceptionSceneTest, TheBackKeyGoesHomeWithTheBarsExitAndNoQuestion) {
     enterReception();
     seconds(1.0);
     const std::size_t mark = soundMark();
     backKey();
     EXPECT_EQ(PopDialog::getCurrent(), nullptr);
     EXPECT_TRUE(GameController::getInstance()->isChangingScene());
-    EXPECT_TRUE(contains(soundsSince(mark), ReceptionScene::kExitSound));
+    EXPECT_TRUE(contains(soundsSince(mark), sounds::kNotificationBlip));
     EXPECT_NE(runningLayer<ReceptionScene>(), nullptr) << "the bar slides out first";
     ASSERT_NE(waitFor<HomeScene>(), nullptr);
 }
 
-TEST_F(ReceptionSceneTest, AReceptionThatIsGoneNeitherHoldsUpNorHauntsTheNextChange) {
+TEST_P(ReceptionSceneTest, AReceptionThatIsGoneNeitherHoldsUpNorHauntsTheNextChange) {
     HomeScene* home = nullptr;
     launchInto(GameController::kHomeScene);
     home = runningLayer<HomeScene>();
@@ -132,4 +133,7 @@ TEST_F(ReceptionSceneTest, AReceptionThatIsGoneNeitherHoldsUpNorHauntsTheNextCha
 }
 
 } // namespace
+INSTANTIATE_TEST_SUITE_P(Frames, ReceptionSceneTest, ::testing::ValuesIn(SceneStage::frameSizes()),
+                         SceneStage::frameName);
+
 } // namespace scenetest

@@ -28,7 +28,7 @@ const std::vector<std::string> kLogicNames = {"OperateLogic"};
 
 class RuntimeFactoryTest : public ::testing::Test {
 protected:
-    void TearDown() override { engine::AutoreleasePool::getInstance().clear(); }
+    void TearDown() override { engine::AutoreleasePool::getInstance()->clear(); }
     static RuntimeFactory* factory() { return RuntimeFactory::getInstance(); }
 };
 

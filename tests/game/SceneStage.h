@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,13 +35,42 @@ namespace scenetest {
 // one-second "Animation1"; the guests loop "1" and play "2" for half a second; the logo's
 // "logo_in" lasts half a second. Touches and keys go through the engine's input queue, one
 // frame each, as the player sends them. Java calls, analytics and the news call are recorded.
-class SceneStage : public gametest::GameCoreFixture {
+//
+// Every scene test runs on three frames: one of the design box's own aspect, a 9:16 phone (room
+// above and below the box) and a wide screen (room left and right), so that a position missing the
+// design offset fails somewhere.
+struct StageFrame {
+    const char* name;
+    int width;
+    int height;
+};
+
+// Test names show the frame's name, not its bytes.
+inline void PrintTo(const StageFrame& frame, std::ostream* out) {
+    *out << frame.name;
+}
+
+class SceneStage : public gametest::GameCoreFixture, public ::testing::WithParamInterface<StageFrame> {
+public:
+    static std::vector<StageFrame> frameSizes() {
+        return {{"DesignBox", 160, 240}, {"NineBySixteen", 180, 320}, {"Wide", 320, 180}};
+    }
+    static std::string frameName(const ::testing::TestParamInfo<StageFrame>& info) { return info.param.name; }
+
+    // The frame of a test run over all frames (TEST_P), or the design box's own for a fixture built
+    // on this stage with TEST_F.
+    static StageFrame currentFrame() {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return test != nullptr && test->value_param() != nullptr ? GetParam() : frameSizes().front();
+    }
+
 protected:
     static constexpr float kEventSize = 100.0f;
 
     void SetUp() override {
         GameCoreFixture::SetUp();
-        rendering = engine::DirectorRendering::createHeadless("scenes", 160, 240, 640, 960);
+        const StageFrame frame = currentFrame();
+        rendering = engine::DirectorRendering::createHeadless("scenes", frame.width, frame.height, 640, 960);
         ASSERT_TRUE(rendering->isReady()) << "no OpenGL ES 2 through EGL";
         KJVisibleRect::setupVisibleRect(640, 960);
         newGame();
@@ -88,6 +118,10 @@ protected:
         frames(1);
         director->getEventDispatcher()->queueKey(engine::KeyCode::Back, false);
         frames(1);
+    }
+    // A point of the 640 x 960 design box on this frame's screen.
+    static engine::Vec2 onScreen(engine::Vec2 designPoint) {
+        return designPoint + KJVisibleRect::getDesignOffset();
     }
     // The centre of a node, in world points.
     static engine::Vec2 centreOf(engine::Node* node) {
@@ -192,7 +226,7 @@ protected:
         }
         writePicture("bg/map/1.png", 64, 16, grey);
         writePicture("bg/map/5.png", 64, 16, grey);
-        writePicture("moregames/button.png", 103, 142, grey);
+        writePicture("moregames/button.png", 206, 284, grey);
         writePicture("moregames/icon/1.png", 160, 160, grey);
         writePicture(TVKMoreGameButton::kMaskPicture, 160, 160, grey);
 

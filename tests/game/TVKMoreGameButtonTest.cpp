@@ -2,10 +2,12 @@
 
 #include "Classes/platform/android/MoreGamesJNI.h"
 #include "Classes/platform/android/TVKMoreGameManager.h"
+#include "ContentPackPaths.h"
 #include "FakeMoreGameManager.h"
 #include "GuiStage.h"
 #include "engine/2d/ClippingNode.h"
 #include "engine/2d/Layer.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,29 @@ TEST_F(TVKMoreGameButtonTest, LargeButtonShowsThePictureWithAMaskedIconInTheCorn
     // The icon grew to 160 points wide.
     EXPECT_FLOAT_EQ(iconWidth(), 40.0f);
     EXPECT_NEAR(button_->getIcon()->getScaleX(), 4.0f, 0.001f);
+}
+
+// The content pack's button picture is drawn at half size, so the icon, 160 points wide at 176
+// points up in the picture, lies inside the 103 x 142 button on screen.
+TEST_F(TVKMoreGameButtonTest, TheContentPacksIconFitsItsButton) {
+    FileUtils::getInstance()->setAssetRoot(ContentPackPaths::kAssetRoot);
+    showLarge();
+    frames(30);
+    Sprite* icon = button_->getIcon();
+    ASSERT_NE(icon, nullptr);
+    const Size iconSize = icon->getContentSize();
+    const Size buttonSize = button_->getContentSize();
+    const Vec2 buttonLow = button_->convertToWorldSpace(Vec2::ZERO);
+    const Vec2 buttonHigh = button_->convertToWorldSpace(Vec2(buttonSize.width, buttonSize.height));
+    EXPECT_NEAR(buttonHigh.x - buttonLow.x, 103.0f, 0.01f);
+    EXPECT_NEAR(buttonHigh.y - buttonLow.y, 142.0f, 0.01f);
+    for (const Vec2 corner : {Vec2::ZERO, Vec2(iconSize.width, iconSize.height)}) {
+        const Vec2 world = icon->convertToWorldSpace(corner);
+        EXPECT_GE(world.x, buttonLow.x);
+        EXPECT_LE(world.x, buttonHigh.x);
+        EXPECT_GE(world.y, buttonLow.y);
+        EXPECT_LE(world.y, buttonHigh.y);
+    }
 }
 
 TEST_F(TVKMoreGameButtonTest, IconChangesEverySevenSecondsStartingWithTheSecond) {

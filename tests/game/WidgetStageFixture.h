@@ -56,7 +56,7 @@ protected:
         director->reset();
         engine::TextureCache::getInstance()->stopAsync();
         engine::MainThreadQueue::instance().clear();
-        engine::AutoreleasePool::getInstance().clear();
+        engine::AutoreleasePool::getInstance()->clear();
         engine::TextureCache::getInstance()->removeAllTextures();
         rendering_.reset();
         engine::FileUtils::getInstance()->reset();

@@ -186,17 +186,8 @@ bool Tool::isTouchTool(Touch* touch) {
     return hit != nullptr;
 }
 
-bool Tool::isShownWithAncestors() const {
-    for (const Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool Tool::toolTouchBegin(Touch* touch, Event*) {
-    if (actionLock_ || !isShownWithAncestors()) {
+    if (actionLock_ || !isVisibleWithAncestors()) {
         return false;
     }
     if (!isTouchTool(touch)) {

@@ -108,7 +108,6 @@ protected:
 
 private:
     engine::Vec2 pointInUse(const engine::Vec2& normalised) const;
-    bool isShownWithAncestors() const;
 
     engine::Sprite* normal_ = nullptr;
     engine::Sprite* select_ = nullptr;

@@ -135,7 +135,7 @@ bool ToolPageControl::isBarTouch(const Touch* touch) const {
 }
 
 bool ToolPageControl::maskTouchBegin(Touch* touch, Event*) {
-    if (touchLock_ || !page_strip::isShownWithAncestors(this)) {
+    if (touchLock_ || !isVisibleWithAncestors()) {
         return false;
     }
     const Vec2 local = convertToNodeSpace(touch->getLocation());

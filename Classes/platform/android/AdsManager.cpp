@@ -4,19 +4,6 @@
 #include "Classes/platform/android/BannerAds.h"
 #include "Classes/platform/android/InterstitialAds.h"
 
-AdsManager* AdsManager::m_pInstance = nullptr;
-
-AdsManager* AdsManager::getInstance() {
-    if (!m_pInstance) {
-        m_pInstance = new AdsManager();
-    }
-    // The bridges' event slots hold one listener each; take them back if another let them go.
-    if (!BannerAds::getInstance()->onLoaded || !InterstitialAds::getInstance()->onLoaded) {
-        m_pInstance->listenToBridges();
-    }
-    return m_pInstance;
-}
-
 AdsManager::AdsManager() {
     listenToBridges();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include "Classes/platform/android/AdsTypes.h"
 #include "Classes/platform/android/BannerAdsDelegate.h"
 #include "Classes/platform/android/CallbackSlot.h"
@@ -13,10 +15,12 @@ class AdsManagerDelegate;
 // Java ad event reaches the matching slot below with its ad type, then the optional listener.
 // Slots are called through a copy, so a handler may empty or refill its own slot; an owner that
 // may end first fills a slot with connect() and keeps the connection.
-class AdsManager : public BannerAdsDelegate, public InterstitialAdsDelegate {
-public:
-    static AdsManager* getInstance();
+class AdsManager : public BannerAdsDelegate,
+                   public InterstitialAdsDelegate,
+                   public engine::Singleton<AdsManager> {
+    friend class engine::Singleton<AdsManager>;
 
+public:
     AdsManager(const AdsManager&) = delete;
     AdsManager& operator=(const AdsManager&) = delete;
 
@@ -35,14 +39,17 @@ public:
     AdsManagerDelegate* getListener() const { return listener_; }
     // A listener that goes is forgotten.
     void forgetListener(AdsManagerDelegate* listener);
+    // Ties the manager to the banner and interstitial bridges' event slots (done when it is made;
+    // the game does it again at launch, taking back slots another owner let go).
+    void listenToBridges();
+    // A test's fresh manager in place of the current one (which is handed back, still alive).
+    using engine::Singleton<AdsManager>::replaceInstance;
 
     CallbackSlot<ADS_TYPE> adsLoaded;
     CallbackSlot<std::string, ADS_TYPE> adsLoadFailed;
     CallbackSlot<ADS_TYPE> adsClicked;
     CallbackSlot<ADS_TYPE> adsExpanded;
     CallbackSlot<ADS_TYPE> adsCollapsed;
-
-    static AdsManager* m_pInstance;
 
 protected:
     void onBannerLoaded() override;
@@ -59,7 +66,6 @@ protected:
 
 private:
     AdsManager();
-    void listenToBridges();
     ~AdsManager() override = default;
 
     int fullScreenCount_ = 0;

@@ -2,11 +2,6 @@
 
 #include "Classes/platform/android/AnalyticsJNI.h"
 
-Analytics* Analytics::getInstance() {
-    static Analytics* const instance = new Analytics();
-    return instance;
-}
-
 void Analytics::setUserProperty(const std::string& key, const std::string& value) {
     AnalyticsJNI::getInstance()->setUserProperties(key, value);
 }

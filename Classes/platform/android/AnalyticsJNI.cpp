@@ -2,11 +2,6 @@
 
 #include "Classes/platform/android/JNIHelper.h"
 
-AnalyticsJNI* AnalyticsJNI::getInstance() {
-    static AnalyticsJNI* const instance = new AnalyticsJNI();
-    return instance;
-}
-
 bool AnalyticsJNI::init(JNIEnv* env, jobject object) {
     methods_ = {};
     if (!attach(env, object, "initial JNI Analytics class Failed!",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include "Classes/platform/android/JavaBridge.h"
 
 #include <map>
@@ -7,10 +9,10 @@
 
 // Bridge to the Java analytics class (com.common.android.analyticscenter.AnalyticsCenterJni).
 // Silent without its Java object: commands do nothing and getDebugMode answers false.
-class AnalyticsJNI : public JavaBridge {
-public:
-    static AnalyticsJNI* getInstance();
+class AnalyticsJNI : public JavaBridge, public engine::Singleton<AnalyticsJNI> {
+    friend class engine::Singleton<AnalyticsJNI>;
 
+public:
     bool init(JNIEnv* env, jobject object);
 
     void sendEvent(const std::string& eventName, const std::string& value);

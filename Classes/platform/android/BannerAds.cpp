@@ -3,11 +3,6 @@
 #include "Classes/platform/android/BannerAdsDelegate.h"
 #include "Classes/platform/android/BannerAdsJNI.h"
 
-BannerAds* BannerAds::getInstance() {
-    static BannerAds* const instance = new BannerAds();
-    return instance;
-}
-
 void BannerAds::show() {
     BannerAdsJNI::getInstance()->show();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include "Classes/platform/android/AdEvents.h"
 
 #include <string>
@@ -8,10 +10,10 @@ class BannerAdsDelegate;
 
 // The native face of the banner: forwards commands to the banner bridge and hands the Java side's
 // banner events (always on the main thread) first to the event functions, then to the delegate.
-class BannerAds : public AdEvents<BannerAdsDelegate> {
-public:
-    static BannerAds* getInstance();
+class BannerAds : public AdEvents<BannerAdsDelegate>, public engine::Singleton<BannerAds> {
+    friend class engine::Singleton<BannerAds>;
 
+public:
     void show();
     void remove();
     void setLayout(int layoutCode);

@@ -6,11 +6,6 @@
 
 #include <string>
 
-BannerAdsJNI* BannerAdsJNI::getInstance() {
-    static BannerAdsJNI* const instance = new BannerAdsJNI();
-    return instance;
-}
-
 bool BannerAdsJNI::init(JNIEnv* env, jobject object) {
     methods_ = {};
     if (!attach(env, object, "initial JNI BannerAds class Failed!", "Cache JNI jobject Java Failed!")) {

@@ -2,11 +2,6 @@
 
 #include "Classes/platform/android/AdsManager.h"
 
-BannerController* BannerController::getInstance() {
-    static BannerController* const instance = new BannerController();
-    return instance;
-}
-
 BannerController::~BannerController() {
     releaseCallBack();
 }

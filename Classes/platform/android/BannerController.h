@@ -3,16 +3,17 @@
 #include "Classes/platform/android/AdsTypes.h"
 #include "Classes/platform/android/CallbackConnection.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Singleton.h"
 
 #include <functional>
 #include <string>
 
 // Tracks whether the banner has loaded, for button bars that place themselves around it. Only
 // listens to the ad events after setUpEnvironment.
-class BannerController : public engine::Ref {
-public:
-    static BannerController* getInstance();
+class BannerController : public engine::Ref, public engine::Singleton<BannerController> {
+    friend class engine::Singleton<BannerController>;
 
+public:
     ~BannerController() override;
 
     void setDelegate(std::function<void(bool)> delegate) { delegate_ = std::move(delegate); }

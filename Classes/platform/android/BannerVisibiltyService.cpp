@@ -28,20 +28,6 @@ void printList(const std::vector<std::string>& names, const char* format) {
 
 } // namespace
 
-BannerVisibiltyService* BannerVisibiltyService::instance_ = nullptr;
-
-BannerVisibiltyService* BannerVisibiltyService::getInstance() {
-    if (!instance_) {
-        instance_ = new BannerVisibiltyService();
-    }
-    return instance_;
-}
-
-void BannerVisibiltyService::destroyInstance() {
-    delete instance_;
-    instance_ = nullptr;
-}
-
 BannerVisibiltyService::~BannerVisibiltyService() {
     stop();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +13,12 @@ class Node;
 // Every 0.2 s looks through the running scene for a screen that must not be covered by the banner
 // and sends the banner layout to the Java side: away (167) while one is on stage, normal (161)
 // otherwise. Screens are recognised by the exact run-time type name of their class.
-class BannerVisibiltyService {
+class BannerVisibiltyService : public engine::Singleton<BannerVisibiltyService> {
+    friend class engine::Singleton<BannerVisibiltyService>;
+
 public:
     static constexpr float kScanInterval = 0.2f;
     static constexpr const char* kScheduleKey = "BannerVisibiltyService";
-
-    static BannerVisibiltyService* getInstance();
-    // Forgets the instance and its schedule, so the next getInstance starts a new run (tests).
-    static void destroyInstance();
 
     BannerVisibiltyService(const BannerVisibiltyService&) = delete;
     BannerVisibiltyService& operator=(const BannerVisibiltyService&) = delete;
@@ -46,8 +46,6 @@ public:
 private:
     BannerVisibiltyService() = default;
     ~BannerVisibiltyService();
-
-    static BannerVisibiltyService* instance_;
 
     bool found_ = false;
     std::vector<std::string> withBanner_;

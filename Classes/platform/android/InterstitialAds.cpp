@@ -3,11 +3,6 @@
 #include "Classes/platform/android/InterstitialAdsDelegate.h"
 #include "Classes/platform/android/InterstitialAdsJNI.h"
 
-InterstitialAds* InterstitialAds::getInstance() {
-    static InterstitialAds* const instance = new InterstitialAds();
-    return instance;
-}
-
 bool InterstitialAds::show() {
     return InterstitialAdsJNI::getInstance()->show();
 }

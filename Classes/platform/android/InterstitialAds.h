@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include "Classes/platform/android/AdEvents.h"
 
 #include <string>
@@ -8,10 +10,10 @@ class InterstitialAdsDelegate;
 
 // The native face of the interstitial: forwards show to the interstitial bridge and hands the Java
 // side's interstitial events (always on the main thread) first to the event functions, then to the delegate.
-class InterstitialAds : public AdEvents<InterstitialAdsDelegate> {
-public:
-    static InterstitialAds* getInstance();
+class InterstitialAds : public AdEvents<InterstitialAdsDelegate>, public engine::Singleton<InterstitialAds> {
+    friend class engine::Singleton<InterstitialAds>;
 
+public:
     // True when the Java side showed an ad.
     bool show();
 

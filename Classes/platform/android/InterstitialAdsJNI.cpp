@@ -6,11 +6,6 @@
 
 #include <string>
 
-InterstitialAdsJNI* InterstitialAdsJNI::getInstance() {
-    static InterstitialAdsJNI* const instance = new InterstitialAdsJNI();
-    return instance;
-}
-
 bool InterstitialAdsJNI::init(JNIEnv* env, jobject object) {
     methods_ = {};
     if (!attach(env, object, "initial JNI InterstitialAds class Failed!", "Cache JNI jobject Java Failed!")) {

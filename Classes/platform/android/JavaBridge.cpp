@@ -42,8 +42,8 @@ bool JavaBridge::attach(JNIEnv* env, jobject object, std::string_view noClassLin
     return true;
 }
 
-bool JavaBridge::lookupInOrder(JNIEnv* env, std::initializer_list<MethodSpec> methods) const {
-    for (const MethodSpec& method : methods) {
+bool JavaBridge::lookupInOrder(JNIEnv* env, std::initializer_list<JavaMethodSignature> methods) const {
+    for (const JavaMethodSignature& method : methods) {
         *method.id = JNIHelper::findMethod(env, javaClass(), method.name, method.signature);
         if (!*method.id) {
             log(method.missingLine);

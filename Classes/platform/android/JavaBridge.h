@@ -26,7 +26,9 @@ protected:
     JavaBridge() = default;
     virtual ~JavaBridge() = default;
 
-    struct MethodSpec {
+    // A Java method to look up by name and JNI signature, where its id goes, and the line logged
+    // when it is missing.
+    struct JavaMethodSignature {
         jmethodID* id;
         const char* name;
         const char* signature;
@@ -38,7 +40,7 @@ protected:
     bool attach(JNIEnv* env, jobject object, std::string_view noClassLine, std::string_view noObjectLine);
     // Looks the methods up in order on the attached class; stops at the first missing one, logging
     // its line. Answers whether all were found.
-    bool lookupInOrder(JNIEnv* env, std::initializer_list<MethodSpec> methods) const;
+    bool lookupInOrder(JNIEnv* env, std::initializer_list<JavaMethodSignature> methods) const;
 
     // The environment for a call of the method: null when there is no VM, no Java object or no such
     // method. Any exception left pending by someone else is cleared first.

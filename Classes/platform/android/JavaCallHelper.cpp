@@ -11,22 +11,13 @@ using engine::Log;
 using engine::LogPriority;
 
 JavaVM* JavaCallHelper::stJavaVM = nullptr;
-JavaCallHelper* JavaCallHelper::instance_ = nullptr;
 
 void JavaCallHelper::_JniParams::insertParameter(bool value) {
     parameters.push_back(value ? "1" : "0");
 }
 
-JavaCallHelper* JavaCallHelper::getInstance() {
-    if (!instance_) {
-        instance_ = new JavaCallHelper();
-    }
-    return instance_;
-}
-
 void JavaCallHelper::destroy() {
-    delete instance_;
-    instance_ = nullptr;
+    destroyInstance();
     stJavaVM = nullptr;
 }
 
@@ -87,10 +78,13 @@ JavaCallHelper::_JniReturn JavaCallHelper::invokeStatic(const _JniParams& params
         return {{kNoJavaObject}};
     }
     JNIHelper::clearException(env);
+    // No class named is no class found: the request never falls back on the helper's own class.
     JavaLocalRef namedClass(env, params.target.empty() ? nullptr
                                                        : JNIHelper::findClass(env, params.target.c_str()));
-    jclass javaClass = params.target.empty() ? class_.getClass() : namedClass.as<jclass>();
-    jmethodID method = JNIHelper::findStaticMethod(env, javaClass, params.method.c_str(), kStaticSignature);
+    jclass javaClass = namedClass.as<jclass>();
+    jmethodID method =
+        javaClass ? JNIHelper::findStaticMethod(env, javaClass, params.method.c_str(), kStaticSignature)
+                  : nullptr;
     // A call that throws counts as a missing method.
     std::optional<JavaLocalRef> answer;
     if (method) {

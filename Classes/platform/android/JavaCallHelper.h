@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include "Classes/platform/android/JavaGlobalRef.h"
 
 #include <jni.h>
@@ -9,7 +11,9 @@
 
 // Request and answer with the Java side's request helper class (com.common.jni.AndroidAgent):
 // a request names a target and a method and carries strings; the answer is a list of strings.
-class JavaCallHelper {
+class JavaCallHelper : public engine::Singleton<JavaCallHelper> {
+    friend class engine::Singleton<JavaCallHelper>;
+
 public:
     struct _JniParams {
         std::string target;
@@ -26,7 +30,6 @@ public:
     // Set by the helper's native init, cleared by its native destroy.
     static JavaVM* stJavaVM;
 
-    static JavaCallHelper* getInstance();
     // Releases the references and deletes the instance (the helper's native destroy).
     static void destroy();
 
@@ -36,8 +39,8 @@ public:
 
     // accpetData(target, method, parameters) on the helper object.
     _JniReturn invoke(const _JniParams& params);
-    // The static method params.method of the class params.target (the helper's own class when the
-    // target is empty), taking and answering a String[].
+    // The static method params.method of the class params.target, taking and answering a String[];
+    // an empty target names no class, so the method is not found.
     _JniReturn invokeStatic(const _JniParams& params);
 
     // An answer the Java side sends on its own.
@@ -57,6 +60,4 @@ private:
     JavaGlobalRef class_;
     JavaGlobalRef object_;
     jmethodID accpetData_ = nullptr;
-
-    static JavaCallHelper* instance_;
 };

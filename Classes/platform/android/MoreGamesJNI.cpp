@@ -7,11 +7,6 @@
 using engine::Log;
 using engine::LogPriority;
 
-MoreGamesJNI* MoreGamesJNI::getInstance() {
-    static MoreGamesJNI* const instance = new MoreGamesJNI();
-    return instance;
-}
-
 bool MoreGamesJNI::init(JNIEnv* env, jobject object) {
     methods_ = {};
     if (!attach(env, object, "get NewsBlast class Failed!", "Cache Java Obj Failed!")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include "Classes/platform/android/CallbackSlot.h"
 #include "Classes/platform/android/JavaBridge.h"
 
@@ -11,10 +13,10 @@
 // the pictures of the more-games button. The Java side's notice that its icons are downloaded
 // reaches the game on the main thread through onDownloadImagesFinished (the more-games manager
 // listens there).
-class MoreGamesJNI : public JavaBridge {
-public:
-    static MoreGamesJNI* getInstance();
+class MoreGamesJNI : public JavaBridge, public engine::Singleton<MoreGamesJNI> {
+    friend class engine::Singleton<MoreGamesJNI>;
 
+public:
     bool init(JNIEnv* env, jobject object);
 
     // The Java side's init: prepares the panel data.

@@ -1,19 +1,5 @@
 #include "Classes/platform/android/NewBlastJNI.h"
 
-NewBlastJNI* NewBlastJNI::instance_ = nullptr;
-
-NewBlastJNI* NewBlastJNI::getInstance() {
-    if (!instance_) {
-        instance_ = new NewBlastJNI();
-    }
-    return instance_;
-}
-
-void NewBlastJNI::destroyInstance() {
-    delete instance_;
-    instance_ = nullptr;
-}
-
 bool NewBlastJNI::init(JNIEnv* env, jobject object) {
     methods_ = {};
     if (!attach(env, object, "get NewsBlast class Failed!", "Cache Java Obj Failed!")) {

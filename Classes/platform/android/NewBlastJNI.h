@@ -1,14 +1,15 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include "Classes/platform/android/JavaBridge.h"
 
 // Bridge to the Java news-blast class (com.common.android.newsblast.NewsBlast). Deleted by the
 // class's native destroy entry and made again on next use.
-class NewBlastJNI : public JavaBridge {
-public:
-    static NewBlastJNI* getInstance();
-    static void destroyInstance();
+class NewBlastJNI : public JavaBridge, public engine::Singleton<NewBlastJNI> {
+    friend class engine::Singleton<NewBlastJNI>;
 
+public:
     bool init(JNIEnv* env, jobject object);
 
     void doNewsBlast();
@@ -21,6 +22,4 @@ private:
         jmethodID doNewsBlast = nullptr;
     };
     Methods methods_;
-
-    static NewBlastJNI* instance_;
 };

@@ -9,11 +9,6 @@
 using engine::Log;
 using engine::LogPriority;
 
-RuntimePermissionJNI* RuntimePermissionJNI::getInstance() {
-    static RuntimePermissionJNI* const instance = new RuntimePermissionJNI();
-    return instance;
-}
-
 bool RuntimePermissionJNI::init(JNIEnv* env, jobject object) {
     methods_ = {};
     if (!attach(env, object, "get PWSystemFunction class Failed!",

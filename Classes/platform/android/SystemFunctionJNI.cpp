@@ -9,8 +9,6 @@
 using engine::Log;
 using engine::LogPriority;
 
-SystemFunctionJNI* SystemFunctionJNI::instance_ = nullptr;
-
 namespace {
 
 // The line some calls log just before they reach Java.
@@ -20,18 +18,6 @@ void logCall(std::string_view sourceFile, const char* function) {
 }
 
 } // namespace
-
-SystemFunctionJNI* SystemFunctionJNI::getInstance() {
-    if (!instance_) {
-        instance_ = new SystemFunctionJNI();
-    }
-    return instance_;
-}
-
-void SystemFunctionJNI::destroyInstance() {
-    delete instance_;
-    instance_ = nullptr;
-}
 
 bool SystemFunctionJNI::init(JNIEnv* env, jobject object) {
     methods_ = {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include "Classes/platform/android/JavaBridge.h"
 
 #include <string>
@@ -8,11 +10,10 @@
 // the picture album, asset listing, rating and the like. Without its Java object (or the method)
 // every call logs one line and answers its default. Deleted by the class's native destroy entry and
 // made again on next use.
-class SystemFunctionJNI : public JavaBridge {
-public:
-    static SystemFunctionJNI* getInstance();
-    static void destroyInstance();
+class SystemFunctionJNI : public JavaBridge, public engine::Singleton<SystemFunctionJNI> {
+    friend class engine::Singleton<SystemFunctionJNI>;
 
+public:
     bool init(JNIEnv* env, jobject object);
 
     void popAlertDialog(const std::string& text);
@@ -65,6 +66,4 @@ private:
         jmethodID closeLoadingView = nullptr;
     };
     Methods methods_;
-
-    static SystemFunctionJNI* instance_;
 };

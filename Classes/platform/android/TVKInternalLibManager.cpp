@@ -35,11 +35,6 @@ std::string pictureName(const std::string& stamp, int attempt) {
 
 } // namespace
 
-TVKInternalLibManager* TVKInternalLibManager::getInstance() {
-    static TVKInternalLibManager* const instance = new TVKInternalLibManager();
-    return instance;
-}
-
 void TVKInternalLibManager::setNetworkDelegate(TVKNetworkDelegate* delegate) {
     networkDelegate_ = delegate;
 }

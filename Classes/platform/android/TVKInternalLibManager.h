@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <functional>
 #include <string>
 
@@ -12,10 +14,10 @@ class TVKNetworkDelegate;
 // What the game calls for the Java side's system functions: alerts, the picture album, asset
 // listing, rating, the news blast. Every call forwards to its bridge, which answers a default
 // without the Java side; saving a picture and creating a folder are done here.
-class TVKInternalLibManager {
-public:
-    static TVKInternalLibManager* getInstance();
+class TVKInternalLibManager : public engine::Singleton<TVKInternalLibManager> {
+    friend class engine::Singleton<TVKInternalLibManager>;
 
+public:
     virtual ~TVKInternalLibManager() = default;
     TVKInternalLibManager(const TVKInternalLibManager&) = delete;
     TVKInternalLibManager& operator=(const TVKInternalLibManager&) = delete;

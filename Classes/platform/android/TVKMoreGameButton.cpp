@@ -15,6 +15,7 @@
 #include "engine/2d/actions/RotateTo.h"
 #include "engine/2d/actions/ScaleTo.h"
 #include "engine/2d/actions/Sequence.h"
+#include "engine/base/Create.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -45,13 +46,7 @@ TVKMoreGameManager* manager() {
 uint32_t TVKMoreGameButton::s_iconIndex = 1;
 
 TVKMoreGameButton* TVKMoreGameButton::create(bool small) {
-    auto* button = new TVKMoreGameButton();
-    if (!button->initWithSmall(small)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return engine::createWith<TVKMoreGameButton>(&TVKMoreGameButton::initWithSmall, small);
 }
 
 TVKMoreGameButton::~TVKMoreGameButton() {

@@ -2,6 +2,7 @@
 
 #include "Classes/platform/android/TVKMoreGameDelegate.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 
@@ -18,6 +19,8 @@ class Touch;
 // The corner button advertising other apps: the Java side's button picture with a masked app
 // icon that changes every 7 s (large variant), or the small picture alone.
 class TVKMoreGameButton : public engine::Sprite, public TVKMoreGameDelegate {
+    friend struct engine::CreateAccess;
+
 public:
     using ClickCallback = std::function<void(TVKMoreGameButton*)>;
 

@@ -7,21 +7,6 @@
 using engine::Log;
 using engine::LogPriority;
 
-TVKMoreGameManager* TVKMoreGameManager::m_pInstance = nullptr;
-
-TVKMoreGameManager* TVKMoreGameManager::getInstance() {
-    if (!m_pInstance) {
-        m_pInstance = new TVKMoreGameManager();
-    }
-    // The bridge's notice goes to whichever manager is current when it comes. The slot holds one
-    // listener; take it back if another let it go.
-    if (!MoreGamesJNI::getInstance()->onDownloadImagesFinished) {
-        MoreGamesJNI::getInstance()->onDownloadImagesFinished.set(
-            [] { TVKMoreGameManager::getInstance()->onDownloadImagesFinished(); });
-    }
-    return m_pInstance;
-}
-
 void TVKMoreGameManager::show(MoreGameAnimationType type, const std::map<std::string, std::string>* values) {
     MoreGamesJNI::getInstance()->show(type, values);
 }
@@ -54,6 +39,11 @@ void TVKMoreGameManager::forgetDelegate(TVKMoreGameDelegate* delegate) {
     if (delegate_ == delegate) {
         delegate_ = nullptr;
     }
+}
+
+void TVKMoreGameManager::listenToBridge() {
+    MoreGamesJNI::getInstance()->onDownloadImagesFinished.set(
+        [] { TVKMoreGameManager::getInstance()->onDownloadImagesFinished(); });
 }
 
 void TVKMoreGameManager::onDownloadImagesFinished() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,12 +14,12 @@ class TVKMoreGameDelegate;
 using MoreGameAnimationType = int32_t;
 
 // The native face of the Java more-games panel and of the pictures of the more-games button.
-// The instance lives in m_pInstance; a test may put a subclass there to answer for the Java side.
-class TVKMoreGameManager {
+// A test may put a subclass in the instance's place (replaceInstance) to answer for the Java side.
+class TVKMoreGameManager : public engine::Singleton<TVKMoreGameManager> {
+    friend class engine::Singleton<TVKMoreGameManager>;
+
 public:
     static constexpr MoreGameAnimationType kGameAnimationType = 2;
-
-    static TVKMoreGameManager* getInstance();
 
     virtual ~TVKMoreGameManager() = default;
     TVKMoreGameManager(const TVKMoreGameManager&) = delete;
@@ -41,15 +43,17 @@ public:
 
     // The Java side's download notice, on the main thread.
     void onDownloadImagesFinished();
+    // Ties the bridge's download notice to whichever manager is current when it comes (done when
+    // the first manager is made; the game does it again at launch, taking back a slot another
+    // owner let go).
+    static void listenToBridge();
 
     std::function<void()> m_downloadFinished;
     std::function<void()> m_moreGameDidAppear;
     std::function<void()> m_moreGameDidDisappear;
 
-    static TVKMoreGameManager* m_pInstance;
-
 protected:
-    TVKMoreGameManager() = default;
+    TVKMoreGameManager() { listenToBridge(); }
 
 private:
     TVKMoreGameDelegate* delegate_ = nullptr;

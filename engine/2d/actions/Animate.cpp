@@ -2,6 +2,7 @@
 
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <cmath>
@@ -16,13 +17,7 @@ constexpr float kBoundarySlack = 1e-5f;
 } // namespace
 
 Animate* Animate::create(Animation* animation) {
-    auto* action = new Animate();
-    if (!action->init(animation)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<Animate>(animation);
 }
 
 bool Animate::init(Animation* animation) {

@@ -2,6 +2,7 @@
 
 #include "engine/2d/Action.h"
 #include "engine/2d/Animation.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ class SpriteFrame;
 // loops for ever never ends (its duration is one loop). When the animation says so, the sprite
 // gets back the frame it showed at the start when the action stops.
 class Animate : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     // Null (logged) for a null animation.
     static Animate* create(Animation* animation);

@@ -1,17 +1,12 @@
 #include "engine/2d/actions/BezierBy.h"
 
 #include "engine/2d/Node.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 BezierBy* BezierBy::create(float duration, const BezierPath& path) {
-    auto* action = new BezierBy;
-    if (!action->init(duration, path)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<BezierBy>(duration, path);
 }
 
 bool BezierBy::init(float duration, const BezierPath& path) {

@@ -2,12 +2,15 @@
 
 #include "engine/2d/Action.h"
 #include "engine/2d/actions/BezierPath.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 // Moves a node along a cubic Bezier curve whose points are relative to its position at the start.
 // Moves made by others meanwhile add to it.
 class BezierBy : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static BezierBy* create(float duration, const BezierPath& path);
 

@@ -1,18 +1,13 @@
 #include "engine/2d/actions/BezierTo.h"
 
 #include "engine/2d/Node.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 BezierTo* BezierTo::create(float duration, const BezierPath& path) {
-    auto* action = new BezierTo;
-    if (!action->init(duration, path)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<BezierTo>(duration, path);
 }
 
 bool BezierTo::init(float duration, const BezierPath& path) {

@@ -2,12 +2,15 @@
 
 #include "engine/2d/Action.h"
 #include "engine/2d/actions/BezierPath.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 // Moves a node along a cubic Bezier curve with absolute control and end points, from wherever it
 // is when the action starts.
 class BezierTo : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static BezierTo* create(float duration, const BezierPath& path);
 

@@ -1,17 +1,13 @@
 #include "engine/2d/actions/CallFunc.h"
 
+#include "engine/base/Create.h"
+
 #include "engine/base/Log.h"
 
 namespace engine {
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-    auto* action = new CallFunc;
-    if (!action->init(std::move(function))) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<CallFunc>(std::move(function));
 }
 
 bool CallFunc::init(std::function<void()> function) {

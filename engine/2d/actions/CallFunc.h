@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 
 #include <functional>
 
@@ -9,6 +10,8 @@ namespace engine {
 // Calls a function once. The function may remove the node or stop the node's actions, this one
 // included.
 class CallFunc : public ActionInstant {
+    friend struct engine::CreateAccess;
+
 public:
     static CallFunc* create(std::function<void()> function);
 

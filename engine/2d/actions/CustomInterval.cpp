@@ -1,17 +1,13 @@
 #include "engine/2d/actions/CustomInterval.h"
 
+#include "engine/base/Create.h"
+
 #include <algorithm>
 
 namespace engine {
 
 CustomInterval* CustomInterval::create(float duration, UpdateFunction function) {
-    auto* action = new CustomInterval;
-    if (!action->init(duration, std::move(function), false)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<CustomInterval>(duration, std::move(function), false);
 }
 
 bool CustomInterval::init(float duration, UpdateFunction function, bool reversed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 
 #include <functional>
 
@@ -12,6 +13,8 @@ namespace engine {
 // action at its next step with t = 1. Set from inside the function, it ends the action right
 // after that call.
 class CustomInterval : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     using UpdateFunction = std::function<void(CustomInterval& action, float t)>;
 

@@ -1,15 +1,11 @@
 #include "engine/2d/actions/DelayTime.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 DelayTime* DelayTime::create(float duration) {
-    auto* action = new DelayTime;
-    if (!action->initWithDuration(duration)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::createWith<DelayTime>(&DelayTime::initWithDuration, duration);
 }
 
 DelayTime* DelayTime::clone() const {

@@ -1,20 +1,4 @@
 #pragma once
 
-#include "engine/2d/actions/ActionEase.h"
-
-namespace engine {
-
-// Bounces at the start, then goes.
-class EaseBounceIn : public ActionEase {
-public:
-    static EaseBounceIn* create(ActionInterval* action);
-
-    EaseBounceIn* clone() const override;
-    ActionEase* reverse() const override;
-    float ease(float t) const override;
-
-protected:
-    EaseBounceIn() = default;
-};
-
-} // namespace engine
+// Every ease is an alias in Ease.h.
+#include "engine/2d/actions/Ease.h"

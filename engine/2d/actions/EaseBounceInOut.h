@@ -1,20 +1,4 @@
 #pragma once
 
-#include "engine/2d/actions/ActionEase.h"
-
-namespace engine {
-
-// Bounces at the start and at the end.
-class EaseBounceInOut : public ActionEase {
-public:
-    static EaseBounceInOut* create(ActionInterval* action);
-
-    EaseBounceInOut* clone() const override;
-    ActionEase* reverse() const override;
-    float ease(float t) const override;
-
-protected:
-    EaseBounceInOut() = default;
-};
-
-} // namespace engine
+// Every ease is an alias in Ease.h.
+#include "engine/2d/actions/Ease.h"

@@ -1,20 +1,4 @@
 #pragma once
 
-#include "engine/2d/actions/ActionEase.h"
-
-namespace engine {
-
-// Bounces to rest at the end.
-class EaseBounceOut : public ActionEase {
-public:
-    static EaseBounceOut* create(ActionInterval* action);
-
-    EaseBounceOut* clone() const override;
-    ActionEase* reverse() const override;
-    float ease(float t) const override;
-
-protected:
-    EaseBounceOut() = default;
-};
-
-} // namespace engine
+// Every ease is an alias in Ease.h.
+#include "engine/2d/actions/Ease.h"

@@ -158,4 +158,40 @@ float bounceInOut(float t) {
     return 0.5f * bounceOut(2.0f * t - 1.0f) + 0.5f;
 }
 
+float apply(Curve curve, float t, float parameter) {
+    switch (curve) {
+    case Curve::RateIn:
+        return rateIn(t, parameter);
+    case Curve::RateOut:
+        return rateOut(t, parameter);
+    case Curve::RateInOut:
+        return rateInOut(t, parameter);
+    case Curve::SineIn:
+        return sineIn(t);
+    case Curve::SineOut:
+        return sineOut(t);
+    case Curve::SineInOut:
+        return sineInOut(t);
+    case Curve::BackIn:
+        return backIn(t);
+    case Curve::BackOut:
+        return backOut(t);
+    case Curve::BackInOut:
+        return backInOut(t);
+    case Curve::ElasticIn:
+        return elasticIn(t, parameter);
+    case Curve::ElasticOut:
+        return elasticOut(t, parameter);
+    case Curve::ElasticInOut:
+        return elasticInOut(t, parameter);
+    case Curve::BounceIn:
+        return bounceIn(t);
+    case Curve::BounceOut:
+        return bounceOut(t);
+    case Curve::BounceInOut:
+        return bounceInOut(t);
+    }
+    return t;
+}
+
 } // namespace engine::easing

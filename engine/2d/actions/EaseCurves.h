@@ -29,4 +29,50 @@ float bounceIn(float t);
 float bounceOut(float t);
 float bounceInOut(float t);
 
+// The curves as one set, each family In, Out, InOut in that order.
+enum class Curve {
+    RateIn,
+    RateOut,
+    RateInOut,
+    SineIn,
+    SineOut,
+    SineInOut,
+    BackIn,
+    BackOut,
+    BackInOut,
+    ElasticIn,
+    ElasticOut,
+    ElasticInOut,
+    BounceIn,
+    BounceOut,
+    BounceInOut
+};
+
+// The curve that reverses `curve`: In and Out swap, InOut stays.
+constexpr Curve mirror(Curve curve) {
+    const int index = static_cast<int>(curve);
+    switch (index % 3) {
+    case 0:
+        return static_cast<Curve>(index + 1);
+    case 1:
+        return static_cast<Curve>(index - 1);
+    default:
+        return curve;
+    }
+}
+// Rate curves take a rate, elastic ones a period; the others take nothing.
+constexpr bool takesParameter(Curve curve) {
+    return curve <= Curve::RateInOut || (curve >= Curve::ElasticIn && curve <= Curve::ElasticInOut);
+}
+// Elastic curves may leave their period out.
+constexpr bool hasDefaultParameter(Curve curve) {
+    return !takesParameter(curve) || curve >= Curve::ElasticIn;
+}
+constexpr float defaultParameter(Curve curve) {
+    return curve >= Curve::ElasticIn && curve <= Curve::ElasticInOut ? kElasticPeriod : 0.0f;
+}
+
+// `curve` at t; `parameter` is the rate or period where the curve takes one.
+float apply(Curve curve, float t, float parameter);
+
 } // namespace engine::easing

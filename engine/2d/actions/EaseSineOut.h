@@ -1,20 +1,4 @@
 #pragma once
 
-#include "engine/2d/actions/ActionEase.h"
-
-namespace engine {
-
-// Ends slowly along a quarter sine wave.
-class EaseSineOut : public ActionEase {
-public:
-    static EaseSineOut* create(ActionInterval* action);
-
-    EaseSineOut* clone() const override;
-    ActionEase* reverse() const override;
-    float ease(float t) const override;
-
-protected:
-    EaseSineOut() = default;
-};
-
-} // namespace engine
+// Every ease is an alias in Ease.h.
+#include "engine/2d/actions/Ease.h"

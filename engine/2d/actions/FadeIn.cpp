@@ -1,17 +1,12 @@
 #include "engine/2d/actions/FadeIn.h"
 
 #include "engine/2d/actions/FadeOut.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 FadeIn* FadeIn::create(float duration) {
-    auto* action = new FadeIn;
-    if (!action->init(duration, 255)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<FadeIn>(duration, 255);
 }
 
 FadeIn* FadeIn::clone() const {

@@ -1,17 +1,12 @@
 #include "engine/2d/actions/FadeOut.h"
 
 #include "engine/2d/actions/FadeIn.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new FadeOut;
-    if (!action->init(duration, 0)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<FadeOut>(duration, 0);
 }
 
 FadeOut* FadeOut::clone() const {

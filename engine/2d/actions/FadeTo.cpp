@@ -2,18 +2,13 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/actions/ActionMath.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* action = new FadeTo;
-    if (!action->init(duration, opacity)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<FadeTo>(duration, opacity);
 }
 
 bool FadeTo::init(float duration, uint8_t opacity) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 
 #include <cstdint>
 
@@ -8,6 +9,8 @@ namespace engine {
 
 // Changes a node's opacity from its value at the start to a fixed one.
 class FadeTo : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static FadeTo* create(float duration, uint8_t opacity);
 

@@ -2,13 +2,12 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/actions/Show.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 Hide* Hide::create() {
-    auto* action = new Hide;
-    action->autorelease();
-    return action;
+    return engine::createPlain<Hide>();
 }
 
 Hide* Hide::clone() const {

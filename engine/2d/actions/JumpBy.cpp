@@ -2,6 +2,7 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/actions/ActionMath.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <cmath>
@@ -9,13 +10,7 @@
 namespace engine {
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
-    auto* action = new JumpBy;
-    if (!action->init(duration, delta, height, jumps)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<JumpBy>(duration, delta, height, jumps);
 }
 
 bool JumpBy::init(float duration, const Vec2& delta, float height, int jumps) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/Vec2.h"
 
 namespace engine {
@@ -8,6 +9,8 @@ namespace engine {
 // Moves a node by a displacement in a number of parabolic hops of a given height (a negative
 // height hops down). A zero displacement jumps in place. Moves made by others meanwhile add to it.
 class JumpBy : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
 

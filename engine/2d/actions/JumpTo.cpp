@@ -3,18 +3,13 @@
 #include "engine/2d/Node.h"
 #include "engine/2d/actions/ActionMath.h"
 #include "engine/2d/actions/JumpBy.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
-    auto* action = new JumpTo;
-    if (!action->init(duration, position, height, jumps)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<JumpTo>(duration, position, height, jumps);
 }
 
 bool JumpTo::init(float duration, const Vec2& position, float height, int jumps) {

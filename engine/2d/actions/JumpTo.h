@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/Vec2.h"
 
 namespace engine {
@@ -8,6 +9,8 @@ namespace engine {
 // Moves a node to a position in a number of parabolic hops of a given height (a negative height
 // hops down), from wherever it is when the action starts.
 class JumpTo : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static JumpTo* create(float duration, const Vec2& position, float height, int jumps);
 

@@ -2,17 +2,12 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/actions/ActionMath.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* action = new MoveBy;
-    if (!action->init(duration, delta)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<MoveBy>(duration, delta);
 }
 
 bool MoveBy::init(float duration, const Vec2& delta) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/Vec2.h"
 
 namespace engine {
@@ -8,6 +9,8 @@ namespace engine {
 // Moves a node by a displacement from wherever it is when the action starts. Moves made by others
 // meanwhile (another action in a spawn, a setter) add to it instead of being overwritten.
 class MoveBy : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static MoveBy* create(float duration, const Vec2& delta);
 

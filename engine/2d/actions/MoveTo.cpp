@@ -2,18 +2,13 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/actions/ActionMath.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    auto* action = new MoveTo;
-    if (!action->init(duration, position)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<MoveTo>(duration, position);
 }
 
 bool MoveTo::init(float duration, const Vec2& position) {

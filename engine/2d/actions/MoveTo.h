@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/Vec2.h"
 
 namespace engine {
 
 // Moves a node from wherever it is when the action starts to a fixed position.
 class MoveTo : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static MoveTo* create(float duration, const Vec2& position);
 

@@ -1,15 +1,16 @@
 #include "engine/2d/actions/Place.h"
 
 #include "engine/2d/Node.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 Place* Place::create(const Vec2& position) {
-    auto* action = new Place;
-    action->position_ = position;
-    action->autorelease();
-    return action;
+    return engine::createWith<Place>([&](Place* action) {
+        action->position_ = position;
+        return true;
+    });
 }
 
 Place* Place::clone() const {

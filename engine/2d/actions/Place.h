@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/Vec2.h"
 
 namespace engine {
 
 // Puts a node at a position at once.
 class Place : public ActionInstant {
+    friend struct engine::CreateAccess;
+
 public:
     static Place* create(const Vec2& position);
 

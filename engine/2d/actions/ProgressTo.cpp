@@ -1,18 +1,13 @@
 #include "engine/2d/actions/ProgressTo.h"
 
 #include "engine/2d/ProgressTimer.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 ProgressTo* ProgressTo::create(float duration, float percentage) {
-    auto* action = new ProgressTo();
-    if (!action->init(duration, percentage)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<ProgressTo>(duration, percentage);
 }
 
 bool ProgressTo::init(float duration, float percentage) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
@@ -8,6 +9,8 @@ class ProgressTimer;
 
 // Moves a ProgressTimer's percentage from its value at the start to a fixed one.
 class ProgressTo : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static ProgressTo* create(float duration, float percentage);
 

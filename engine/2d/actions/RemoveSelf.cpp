@@ -1,15 +1,16 @@
 #include "engine/2d/actions/RemoveSelf.h"
 
 #include "engine/2d/Node.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
-    auto* action = new RemoveSelf;
-    action->cleanup_ = cleanup;
-    action->autorelease();
-    return action;
+    return engine::createWith<RemoveSelf>([&](RemoveSelf* action) {
+        action->cleanup_ = cleanup;
+        return true;
+    });
 }
 
 RemoveSelf* RemoveSelf::clone() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
@@ -8,6 +9,8 @@ namespace engine {
 // this one and any sequence holding it included). The node may be destroyed by its removal; the
 // action manager keeps it alive until the running step returns.
 class RemoveSelf : public ActionInstant {
+    friend struct engine::CreateAccess;
+
 public:
     static RemoveSelf* create(bool cleanup = true);
 

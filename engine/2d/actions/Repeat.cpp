@@ -1,5 +1,6 @@
 #include "engine/2d/actions/Repeat.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -8,13 +9,7 @@
 namespace engine {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
-    auto* repeat = new Repeat;
-    if (!repeat->init(action, times)) {
-        delete repeat;
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return engine::create<Repeat>(action, times);
 }
 
 bool Repeat::init(FiniteTimeAction* action, unsigned int times) {

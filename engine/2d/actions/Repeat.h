@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -8,6 +9,8 @@ namespace engine {
 // Runs an action a number of times in a row; each run starts again from the node's state where
 // the one before ended. A zero-length action runs all its times at the first action update.
 class Repeat : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     // Null, with a log line, when the action is null. Zero times ends at the first update.
     static Repeat* create(FiniteTimeAction* action, unsigned int times);

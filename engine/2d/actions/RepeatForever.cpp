@@ -1,5 +1,6 @@
 #include "engine/2d/actions/RepeatForever.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -7,13 +8,7 @@
 namespace engine {
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
-    auto* repeat = new RepeatForever;
-    if (!repeat->init(action)) {
-        delete repeat;
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return engine::create<RepeatForever>(action);
 }
 
 bool RepeatForever::init(FiniteTimeAction* action) {

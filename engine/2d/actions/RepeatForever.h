@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 #include <cstdint>
@@ -11,6 +12,8 @@ namespace engine {
 // one before ended. Time left over at the end of a run carries into the next, so the runs keep in
 // step with frame time. A zero-length action runs once per action update.
 class RepeatForever : public Action {
+    friend struct engine::CreateAccess;
+
 public:
     // Null, with a log line, when the action is null.
     static RepeatForever* create(FiniteTimeAction* action);

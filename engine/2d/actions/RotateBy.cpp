@@ -1,6 +1,7 @@
 #include "engine/2d/actions/RotateBy.h"
 
 #include "engine/2d/Node.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
@@ -9,13 +10,7 @@ RotateBy* RotateBy::create(float duration, float delta) {
 }
 
 RotateBy* RotateBy::create(float duration, float deltaX, float deltaY) {
-    auto* action = new RotateBy;
-    if (!action->init(duration, deltaX, deltaY)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<RotateBy>(duration, deltaX, deltaY);
 }
 
 bool RotateBy::init(float duration, float deltaX, float deltaY) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/2d/actions/RotateAction.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 // Turns a node by an angle in degrees (clockwise) from its rotation at the start.
 class RotateBy : public RotateAction {
+    friend struct engine::CreateAccess;
+
 public:
     static RotateBy* create(float duration, float delta);
     // Separate turns for the two rotation skews.

@@ -1,6 +1,7 @@
 #include "engine/2d/actions/RotateTo.h"
 
 #include "engine/2d/Node.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <cmath>
@@ -34,13 +35,7 @@ RotateTo* RotateTo::create(float duration, float angle) {
 }
 
 RotateTo* RotateTo::create(float duration, float angleX, float angleY) {
-    auto* action = new RotateTo;
-    if (!action->init(duration, angleX, angleY)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<RotateTo>(duration, angleX, angleY);
 }
 
 bool RotateTo::init(float duration, float angleX, float angleY) {

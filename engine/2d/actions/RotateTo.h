@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/actions/RotateAction.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
@@ -8,6 +9,8 @@ namespace engine {
 // its sign, and the turn is wrapped once by 360 when it exceeds 180 either way; so 0 to 1080 turns
 // 720 degrees, 360 to 0 does not move, and a turn without wrapping ends exactly on the target.
 class RotateTo : public RotateAction {
+    friend struct engine::CreateAccess;
+
 public:
     static RotateTo* create(float duration, float angle);
     // Separate targets for the two rotation skews.

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 // Multiplies a node's x and y scales, from their values at the start, by fixed factors.
 class ScaleBy : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static ScaleBy* create(float duration, float factor);
     static ScaleBy* create(float duration, float factorX, float factorY);

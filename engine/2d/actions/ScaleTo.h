@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 // Scales a node from its scale at the start to fixed x and y scales.
 class ScaleTo : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);

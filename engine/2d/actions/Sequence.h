@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 #include <cstddef>
@@ -17,6 +18,8 @@ namespace engine {
 // the end, and steps already finished are not run again. The steps' durations are read when the
 // sequence is created.
 class Sequence : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     // Null, with a log line, when an entry is null. An empty sequence ends at its first update.
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);

@@ -2,13 +2,12 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/actions/Hide.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 Show* Show::create() {
-    auto* action = new Show;
-    action->autorelease();
-    return action;
+    return engine::createPlain<Show>();
 }
 
 Show* Show::clone() const {

@@ -1,5 +1,6 @@
 #include "engine/2d/actions/Spawn.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -7,13 +8,7 @@
 namespace engine {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    auto* spawn = new Spawn;
-    if (!spawn->init(actions)) {
-        delete spawn;
-        return nullptr;
-    }
-    spawn->autorelease();
-    return spawn;
+    return engine::create<Spawn>(actions);
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {

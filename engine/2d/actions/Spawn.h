@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 #include <cstddef>
@@ -11,6 +12,8 @@ namespace engine {
 // Runs actions together; it lasts as long as the longest. Each ends, with its final value, when
 // its own duration has passed.
 class Spawn : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     // Null, with a log line, when an entry is null. An empty spawn ends at its first update.
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);

@@ -1,17 +1,12 @@
 #include "engine/2d/actions/Speed.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 
 namespace engine {
 
 Speed* Speed::create(Action* action, float speed) {
-    auto* wrapper = new Speed;
-    if (!wrapper->init(action, speed)) {
-        delete wrapper;
-        return nullptr;
-    }
-    wrapper->autorelease();
-    return wrapper;
+    return engine::create<Speed>(action, speed);
 }
 
 bool Speed::init(Action* action, float speed) {

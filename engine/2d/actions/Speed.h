@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -8,6 +9,8 @@ namespace engine {
 // Runs an action faster or slower: each step advances it by dt times the speed. The speed may be
 // changed while it runs.
 class Speed : public Action {
+    friend struct engine::CreateAccess;
+
 public:
     // Null, with a log line, when the action is null.
     static Speed* create(Action* action, float speed);

@@ -2,17 +2,12 @@
 
 #include "engine/2d/Node.h"
 #include "engine/2d/actions/ActionMath.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
-    auto* action = new TintBy;
-    if (!action->init(duration, deltaRed, deltaGreen, deltaBlue)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return engine::create<TintBy>(duration, deltaRed, deltaGreen, deltaBlue);
 }
 
 bool TintBy::init(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {

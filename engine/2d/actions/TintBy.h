@@ -2,6 +2,7 @@
 
 #include "engine/2d/Action.h"
 #include "engine/base/Color.h"
+#include "engine/base/Create.h"
 
 #include <cstdint>
 
@@ -10,6 +11,8 @@ namespace engine {
 // Shifts a node's colour channels by signed amounts from their values at the start; each channel
 // stops at 0 and 255.
 class TintBy : public ActionInterval {
+    friend struct engine::CreateAccess;
+
 public:
     static TintBy* create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue);
 

@@ -1,13 +1,12 @@
 #include "engine/2d/actions/ToggleVisibility.h"
 
 #include "engine/2d/Node.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 ToggleVisibility* ToggleVisibility::create() {
-    auto* action = new ToggleVisibility;
-    action->autorelease();
-    return action;
+    return engine::createPlain<ToggleVisibility>();
 }
 
 ToggleVisibility* ToggleVisibility::clone() const {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/2d/Action.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 // Flips a node's visibility; its own reverse.
 class ToggleVisibility : public ActionInstant {
+    friend struct engine::CreateAccess;
+
 public:
     static ToggleVisibility* create();
 

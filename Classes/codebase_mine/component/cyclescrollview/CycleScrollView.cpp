@@ -4,7 +4,9 @@
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Sprite.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/WeakRef.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/ScrollViewNode.h"
 
@@ -12,13 +14,8 @@ using namespace engine;
 
 CycleScrollView* CycleScrollView::create(const std::vector<std::string>& images, ScrollDirection direction,
                                          bool asyncLoad) {
-    auto* view = new CycleScrollView();
-    if (!view->initWithImages(images, direction, asyncLoad)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return engine::createWith<CycleScrollView>(&CycleScrollView::initWithImages, images, direction,
+                                               asyncLoad);
 }
 
 CycleScrollView::~CycleScrollView() {
@@ -89,15 +86,17 @@ void CycleScrollView::loadPictures() {
     const float screenful = isHorizontal() ? viewSize_.width : viewSize_.height;
     for (const std::string& path : images_) {
         if (asyncLoad_ && placed >= screenful) {
-            std::weak_ptr<int> alive = alive_;
-            TextureCache::getInstance()->addImageAsync(path, [this, alive](Texture2D* texture) {
-                if (alive.expired() || texture == nullptr) {
-                    return;
-                }
-                if (Sprite* picture = Sprite::createWithTexture(texture)) {
-                    addContainerBgChild(picture);
-                }
-            });
+            // A late load never reaches a destroyed view.
+            TextureCache::getInstance()->addImageAsync(
+                path, [self = WeakRef<CycleScrollView>(this)](Texture2D* texture) {
+                    CycleScrollView* view = self.get();
+                    if (view == nullptr || texture == nullptr) {
+                        return;
+                    }
+                    if (Sprite* picture = Sprite::createWithTexture(texture)) {
+                        view->addContainerBgChild(picture);
+                    }
+                });
             continue;
         }
         Sprite* picture = Sprite::create(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/2d/LayerColor.h"
+#include "engine/base/Create.h"
 #include "engine/ui/ScrollDirection.h"
 #include "engine/ui/ScrollViewNodeDelegate.h"
 
@@ -18,6 +19,8 @@ class Sprite;
 // just beyond both ends that show only while the view bounces past an end. Nodes added on top
 // scroll with the pictures. The strip has two ends; it does not wrap around.
 class CycleScrollView : public engine::LayerColor, public engine::ScrollViewNodeDelegate {
+    friend struct engine::CreateAccess;
+
 public:
     static CycleScrollView* create(const std::vector<std::string>& images,
                                    engine::ScrollDirection direction = engine::ScrollDirection::HORIZONTAL,
@@ -68,6 +71,4 @@ private:
     engine::ScrollDirection direction_ = engine::ScrollDirection::HORIZONTAL;
     engine::Sprite* leftExtra_ = nullptr;
     engine::Sprite* rightExtra_ = nullptr;
-    // Pictures still loading hold a weak copy, so a late load never reaches a destroyed view.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

@@ -1,5 +1,6 @@
 #include "Classes/codebase_mine/core/utils/CSVParse.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/FileUtils.h"
 
 #include <algorithm>
@@ -11,13 +12,7 @@ const char* const kEmptyCell = "";
 }
 
 CSVParse* CSVParse::create(const std::string& path) {
-    auto* parser = new CSVParse();
-    if (!parser->loadFile(path)) {
-        delete parser;
-        return nullptr;
-    }
-    parser->autorelease();
-    return parser;
+    return engine::createWith<CSVParse>(&CSVParse::loadFile, path);
 }
 
 bool CSVParse::loadFile(const std::string& path) {

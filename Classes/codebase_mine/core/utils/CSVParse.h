@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 // A comma-separated table whose first row names the columns; cells are fetched by row and column
 // name. Rows keep the number of fields they had in the file.
 class CSVParse : public engine::Ref {
+    friend struct engine::CreateAccess;
+
 public:
     // Null when the file cannot be read.
     static CSVParse* create(const std::string& path);

@@ -15,23 +15,7 @@ const char* const kBgMusicKey = "BgMusic";
 const char* const kEffectMusicKey = "EffectMusic";
 } // namespace
 
-KJAudioUtil* KJAudioUtil::m_pKJAudioUtil = nullptr;
-
-KJAudioUtil* KJAudioUtil::getInstance() {
-    if (!m_pKJAudioUtil) {
-        m_pKJAudioUtil = new KJAudioUtil();
-    }
-    return m_pKJAudioUtil;
-}
-
-void KJAudioUtil::destroyInstance() {
-    delete m_pKJAudioUtil;
-    m_pKJAudioUtil = nullptr;
-}
-
-KJAudioUtil::KJAudioUtil() : m_audioEngine(AudioEngine::getInstance()) {
-    loadSwitches();
-}
+KJAudioUtil::KJAudioUtil() : m_audioEngine(AudioEngine::getInstance()) {}
 
 void KJAudioUtil::loadSwitches() {
     UserDefault* store = UserDefault::getInstance();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Singleton.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,11 +12,11 @@ class AudioEngine;
 
 // The one entry point for game audio, with four switches that persist between runs. A muted game
 // still remembers which music the scene asked for, so unmuting plays the right track.
-class KJAudioUtil {
+class KJAudioUtil : public engine::Singleton<KJAudioUtil> {
+    friend class engine::Singleton<KJAudioUtil>;
+
 public:
     static constexpr std::uint32_t kNoSound = 0xFFFFFFFF;
-
-    static KJAudioUtil* getInstance();
 
     void playBackGroundMusic(const std::string& path);
     void stopBackGroundMusic();
@@ -25,15 +27,13 @@ public:
     void switchAllAudio();
     bool getAudioState() const;
 
-    // Forgets the instance so the next getInstance reads the store again (a new run, in tests).
-    static void destroyInstance();
+    // Reads the four switches from the store and applies them to the audio engine; the game does
+    // it at launch, before anything plays.
+    void loadSwitches();
 
 private:
     KJAudioUtil();
-    void loadSwitches();
     void saveSwitches();
-
-    static KJAudioUtil* m_pKJAudioUtil;
 
     bool m_allAudio = true;
     bool m_voiceAudio = true;

@@ -1,5 +1,6 @@
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 
+#include "Classes/GameZOrders.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/EventListenerTouchOneByOne.h"
@@ -37,7 +38,7 @@ namespace {
 const char* const kTag = "NodeHelper";
 const char* const kMinAboveMax = "最小值大于最大值错误";
 const Color4B kDebugColor{255, 255, 0, 160};
-constexpr int kDebugZOrder = 65534;
+constexpr int kDebugZOrder = zorder::kTop;
 
 Vec2 locationInParent(const Node* node, const Vec2& worldPoint) {
     const Node* parent = node->getParent();
@@ -74,12 +75,6 @@ bool NodeHelper::_EventParams::isTouchInSide() const {
         return false;
     }
     return containsTouch(node, touch);
-}
-
-NodeHelper* NodeHelper::getInstance() {
-    // Lives for the whole run.
-    static NodeHelper* instance = new NodeHelper();
-    return instance;
 }
 
 // --- Node touch events -------------------------------------------------------------------------
@@ -155,12 +150,7 @@ void NodeHelper::addBoneEvent(Node* parent, Armature* armature, const std::strin
 }
 
 bool NodeHelper::isAncestorsVisible(Node* node) {
-    for (Node* current = node; current != nullptr; current = current->getParent()) {
-        if (!current->isVisible()) {
-            return false;
-        }
-    }
-    return true;
+    return node == nullptr || node->isVisibleWithAncestors();
 }
 
 // --- Widget touch hooks ------------------------------------------------------------------------
@@ -231,6 +221,11 @@ void NodeHelper::unlockScreen() {
     if (Node* lock = scene->getChildByTag(kScreenLockTag)) {
         scene->removeChild(lock, true);
     }
+}
+
+bool NodeHelper::isScreenLocked() const {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    return scene != nullptr && scene->getChildByTag(kScreenLockTag) != nullptr;
 }
 
 void NodeHelper::keepOwnColourAndOpacity(Node* node) {

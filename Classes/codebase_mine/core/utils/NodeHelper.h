@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Classes/GameZOrders.h"
 #include "engine/2d/Action.h"
 #include "engine/base/Color.h"
 #include "engine/base/Rect.h"
+#include "engine/base/Singleton.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
 #include "engine/ui/Widget.h"
@@ -27,7 +29,9 @@ class Touch;
 
 // Process-wide node and touch utilities: touchable nodes, bones and widgets, the screen lock, bone
 // skins, capture, delayed calls, random numbers, dates and string splitting.
-class NodeHelper {
+class NodeHelper : public engine::Singleton<NodeHelper> {
+    friend class engine::Singleton<NodeHelper>;
+
 public:
     // What a node-touch callback receives, by value.
     struct _EventParams {
@@ -61,13 +65,11 @@ public:
     using WidgetTouchCallback = engine::Widget::TouchCallback;
 
     static constexpr uint32_t kScreenLockTag = 0x8801;
-    static constexpr int kScreenLockZOrder = 65534;
+    static constexpr int kScreenLockZOrder = zorder::kTop;
     // A margin value that leaves the margin as it is.
     static constexpr float kMarginKeep = -32768.0f;
     // Ends the name list of sequenceAniamtions.
     static constexpr const char* kSequenceEnd = "SequenceEnd";
-
-    static NodeHelper* getInstance();
 
     NodeHelper(const NodeHelper&) = delete;
     NodeHelper& operator=(const NodeHelper&) = delete;
@@ -102,6 +104,8 @@ public:
     // --- Screen lock -------------------------------------------------------------------------
     void lockScreen();
     void unlockScreen();
+    // True while the running scene carries the lock layer.
+    bool isScreenLocked() const;
     // Anchor (0.5, 0.5) honoured for positioning, position = rect origin, size = rect size.
     engine::LayerColor* createLayerColor(const engine::Rect& rect, const engine::Color4B& color);
     // Stops a node passing its colour and opacity down, for clear colour layers that only hold
