@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestFolder.h"
+
 #include "engine/2d/Director.h"
 #include "engine/2d/DirectorRendering.h"
 #include "engine/2d/Scene.h"
@@ -74,11 +76,7 @@ protected:
         ASSERT_TRUE(rendering_->isReady()) << "no OpenGL ES 2 through EGL";
         scene_ = Scene::create();
         Director::getInstance()->runWithScene(scene_.get());
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string("render_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        folder_ = testfs::freshTestFolder("render-");
     }
 
     void TearDown() override {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestFolder.h"
+
 #include "FakeJavaSide.h"
 
 #include "Classes/GameController.h"
@@ -84,11 +86,7 @@ protected:
         director->setOpenGLView(engine::NullGLView::create("test", 640, 960));
         director->getOpenGLView()->setDesignResolutionSize(640, 960, engine::ResolutionPolicy::NO_BORDER);
 
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               (std::string("gcore-") + test->test_suite_name() + "-" + test->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
+        root = testfs::freshTestFolder("gcore-");
         engine::FileUtils::getInstance()->reset();
         engine::FileUtils::getInstance()->setAssetRoot(root.string());
         engine::UserDefault::getInstance()->setFilePath((root / "store.kv").string());

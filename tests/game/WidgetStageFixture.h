@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestFolder.h"
+
 #include "engine/2d/Director.h"
 #include "engine/2d/DirectorRendering.h"
 #include "engine/2d/EventDispatcher.h"
@@ -39,11 +41,7 @@ protected:
         rendering_ = engine::DirectorRendering::createHeadless("widgets", frameWidth, frameHeight,
                                                                designWidth, designHeight);
         ASSERT_TRUE(rendering_->isReady()) << "no OpenGL ES 2 through EGL";
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                (std::string("gwidgets_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
+        root_ = testfs::freshTestFolder("gwidgets-");
         engine::FileUtils::getInstance()->reset();
         engine::FileUtils::getInstance()->setAssetRoot(root_.string());
         scene_ = engine::Scene::create();
