@@ -15,6 +15,8 @@
 #include "engine/renderer/TextureCache.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 #include <string>
 
 namespace nailtest {
@@ -35,6 +37,17 @@ protected:
         engine::FileUtils::getInstance()->addSearchPath("content/", false);
         FingerLayer::_bFirstTips = true;
         NailDecoSprite::isHasDecoSelect = false;
+        // The Java side counts the files of the pack's folders.
+        java->answerNumber("SystemFunction.listAssetFiles", [](const std::vector<std::string>& args) {
+            const std::filesystem::path folder = std::filesystem::path(ContentPackPaths::kAssetRoot) / args.at(0);
+            std::error_code error;
+            int count = 0;
+            for (auto it = std::filesystem::directory_iterator(folder, error);
+                 !error && it != std::filesystem::directory_iterator(); ++it) {
+                count += it->is_regular_file() ? 1 : 0;
+            }
+            return count;
+        });
         srand48(7);
     }
     void TearDown() override {
