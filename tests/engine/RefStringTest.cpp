@@ -1,7 +1,7 @@
+#include "engine/base/RefString.h"
 #include "engine/2d/Node.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
-#include "engine/base/RefString.h"
 #include "engine/base/WeakRef.h"
 
 #include <gtest/gtest.h>

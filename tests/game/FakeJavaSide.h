@@ -31,7 +31,8 @@ public:
     void answer(const std::string& classAndMethod, bool value);
     // "Class.method" answers what the function gives for the call's arguments (int methods) or
     // the text (string methods); unscripted ones answer 0 and null.
-    void answerNumber(const std::string& classAndMethod, std::function<int(const std::vector<std::string>&)> value);
+    void answerNumber(const std::string& classAndMethod,
+                      std::function<int(const std::vector<std::string>&)> value);
     void answerText(const std::string& classAndMethod, const std::string& text);
     std::vector<Call> callsTo(const std::string& className, const std::string& method) const;
     const std::vector<Call>& calls() const { return calls_; }

@@ -146,8 +146,10 @@ TEST_F(NailControllerTest, RenderAllGivesOneNailPerFingerKeyedByType) {
         EXPECT_EQ(nail->getPixelsHigh(), 160);
     }
     // The sticker's blue on the fifth nail only.
-    EXPECT_TRUE(near(nailPixel(nails.at(FingerLayer::kFinger5).get(), 60, 60), Color4B(61, 133, 198, 255), 6));
-    EXPECT_FALSE(near(nailPixel(nails.at(FingerLayer::kFinger1).get(), 60, 60), Color4B(61, 133, 198, 255), 6));
+    EXPECT_TRUE(
+        near(nailPixel(nails.at(FingerLayer::kFinger5).get(), 60, 60), Color4B(61, 133, 198, 255), 6));
+    EXPECT_FALSE(
+        near(nailPixel(nails.at(FingerLayer::kFinger1).get(), 60, 60), Color4B(61, 133, 198, 255), 6));
 }
 
 } // namespace

@@ -52,8 +52,10 @@ protected:
             report.nail = nail;
             report.applyAll = all;
             ++report.calls;
-            report.firstFingerSticker =
-                NailController::getInstance()->findFingerLayer(FingerLayer::kFinger1)->getSticker()->getName();
+            report.firstFingerSticker = NailController::getInstance()
+                                            ->findFingerLayer(FingerLayer::kFinger1)
+                                            ->getSticker()
+                                            ->getName();
         });
         scene_->addChild(layer);
         seconds(1.5);
@@ -92,7 +94,9 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         tap(centreOf(button));
     }
-    FingerLayer* finger(FingerLayer::FingerType type) { return NailController::getInstance()->findFingerLayer(type); }
+    FingerLayer* finger(FingerLayer::FingerType type) {
+        return NailController::getInstance()->findFingerLayer(type);
+    }
 
     engine::RefPtr<engine::Scene> scene_;
     Report report;
@@ -107,7 +111,8 @@ TEST_F(NailDesignLayerTest, SixTabsOnThreePagesThePaletteAndTheFingerOnTheLayer)
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         EXPECT_EQ(layer->getCategoryTabs()[i]->getName(), tabs[i].first);
         const std::vector<engine::Node*> page = layer->getPager()->getPageItems(tabs[i].second);
-        EXPECT_NE(std::find(page.begin(), page.end(), layer->getCategoryTabs()[i].get()), page.end()) << tabs[i].first;
+        EXPECT_NE(std::find(page.begin(), page.end(), layer->getCategoryTabs()[i].get()), page.end())
+            << tabs[i].first;
     }
     ASSERT_EQ(layer->getPalette().size(), 36u);
     EXPECT_EQ(layer->getPalette()[0], Color4B(252, 125, 135, 255));

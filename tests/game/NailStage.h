@@ -16,8 +16,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace nailtest {
 
@@ -39,7 +39,8 @@ protected:
         NailDecoSprite::isHasDecoSelect = false;
         // The Java side counts the files of the pack's folders.
         java->answerNumber("SystemFunction.listAssetFiles", [](const std::vector<std::string>& args) {
-            const std::filesystem::path folder = std::filesystem::path(ContentPackPaths::kAssetRoot) / args.at(0);
+            const std::filesystem::path folder =
+                std::filesystem::path(ContentPackPaths::kAssetRoot) / args.at(0);
             std::error_code error;
             int count = 0;
             for (auto it = std::filesystem::directory_iterator(folder, error);

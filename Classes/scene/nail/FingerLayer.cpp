@@ -163,7 +163,8 @@ void FingerLayer::initRemover() {
     if (!Log::check(remover && cotton_, "FingerLayer: no polish remover")) {
         return;
     }
-    KJVisibleRect::setPositionAdapted(remover, kRemoverDesign.x, kRemoverDesign.y, kBorderLeft, kBorderDesign);
+    KJVisibleRect::setPositionAdapted(remover, kRemoverDesign.x, kRemoverDesign.y, kBorderLeft,
+                                      kBorderDesign);
     addChild(remover);
     cotton_->setPosition(kCottonRest);
     remover->addChild(cotton_);
@@ -312,10 +313,9 @@ void FingerLayer::addDecorate(const std::string& path) {
 }
 
 void FingerLayer::flyIn(NailDecoSprite* decoration, LayerColor* layer, const Vec2& target, bool gem) {
-    decoration->runAction(Sequence::create(
-        {MoveTo::create(kFlySeconds, target), CallFunc::create([this, decoration, gem] {
-             showZoomTip(decoration, gem);
-         })}));
+    decoration->runAction(
+        Sequence::create({MoveTo::create(kFlySeconds, target),
+                          CallFunc::create([this, decoration, gem] { showZoomTip(decoration, gem); })}));
     if (ParticleSystemQuad* sparkle = ParticleSystemQuad::create(kSparkle)) {
         sparkle->setAutoRemoveOnFinish(true);
         sparkle->setPosition(target);

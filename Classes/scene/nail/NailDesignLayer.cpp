@@ -99,9 +99,11 @@ bool NailDesignLayer::initWithFingerType(FingerLayer::FingerType type) {
     if (!Log::check(buttonBar_ != nullptr, "NailDesignLayer: no button bar")) {
         return false;
     }
-    buttonBar_->setDelegate([this](Ref* sender, Widget::TouchEventType event) { return buttonClick(sender, event); });
+    buttonBar_->setDelegate(
+        [this](Ref* sender, Widget::TouchEventType event) { return buttonClick(sender, event); });
     addToUILayer(buttonBar_.get(), 0);
-    for (const auto& [picture, name] : {std::pair{kApplyAllPicture, kApplyAllName}, std::pair{kDonePicture, kDoneName}}) {
+    for (const auto& [picture, name] :
+         {std::pair{kApplyAllPicture, kApplyAllName}, std::pair{kDonePicture, kDoneName}}) {
         Button* button = Button::create(picture);
         button->setName(name);
         buttonBar_->addRightPanelItem(button, UILayer::uiCustom);
@@ -155,7 +157,8 @@ void NailDesignLayer::initFingerLayer() {
         return;
     }
     char skin[128];
-    std::snprintf(skin, sizeof skin, FingerLayer::kFingerSkinPattern, GameData::getInstance()->getModelId() + 1);
+    std::snprintf(skin, sizeof skin, FingerLayer::kFingerSkinPattern,
+                  GameData::getInstance()->getModelId() + 1);
     fingerLayer_->setFingerSkin(skin);
     if (fingerLayer_->getParent() != nullptr) {
         fingerLayer_->removeFromParentAndCleanup(false);

@@ -76,19 +76,21 @@ void NailItemPanel::showItemPanel(const std::string& category, float trayHeight)
         placeAtRest();
         prepareItemData(category);
     });
-    FiniteTimeAction* show = Sequence::create({Show::create(), MoveBy::create(kSlideSeconds, Vec2(0.0f, travel - 1.0f))});
+    FiniteTimeAction* show =
+        Sequence::create({Show::create(), MoveBy::create(kSlideSeconds, Vec2(0.0f, travel - 1.0f))});
     popup->stopAllActions();
     if (popup->isVisible()) {
-        popup->runAction(
-            Sequence::create({MoveBy::create(kSlideSeconds, Vec2(0.0f, -travel)), Hide::create(), load, show}));
+        popup->runAction(Sequence::create(
+            {MoveBy::create(kSlideSeconds, Vec2(0.0f, -travel)), Hide::create(), load, show}));
     } else {
         popup->runAction(Sequence::create({load, show}));
     }
 }
 
 void NailItemPanel::hideItemPanel() {
-    popup_->runAction(Sequence::create(
-        {MoveBy::create(kSlideSeconds, Vec2(0.0f, -2.0f * popup_->getContentSize().height)), Hide::create()}));
+    popup_->runAction(
+        Sequence::create({MoveBy::create(kSlideSeconds, Vec2(0.0f, -2.0f * popup_->getContentSize().height)),
+                          Hide::create()}));
 }
 
 void NailItemPanel::prepareItemData(const std::string& category) {
@@ -127,21 +129,24 @@ std::vector<Node*> NailItemPanel::cachedIcons(const std::string& category) const
 
 void NailItemPanel::playIconAnimation(const std::vector<Node*>& icons) {
     std::vector<RefPtr<Node>> held(icons.begin(), icons.end());
-    owner_->runAction(Sequence::create({DelayTime::create(kFirstHopDelay), CallFunc::create([this, held] {
-        grid_->setContentOffset(grid_->getMaxOffset());
-        const int count = static_cast<int>(held.size());
-        const int first = style_.hoppingIcons > 0 && count >= style_.hoppingIcons ? count - style_.hoppingIcons : 0;
-        for (int i = count - 1; i >= first; --i) {
-            std::vector<FiniteTimeAction*> steps = {
-                DelayTime::create(static_cast<float>(count - i) * kHopStep),
-                JumpBy::create(kHopSeconds, Vec2::ZERO, kHopHeight, 1)};
-            if (style_.hopPause > 0.0f) {
-                steps.push_back(DelayTime::create(style_.hopPause));
-            }
-            if (i == first) {
-                steps.push_back(CallFunc::create([this] { grid_->scrollToLeftAndTop(kGlideSeconds, true); }));
-            }
-            held[static_cast<std::size_t>(i)]->runAction(Sequence::create(steps));
-        }
-    })}));
+    owner_->runAction(Sequence::create(
+        {DelayTime::create(kFirstHopDelay), CallFunc::create([this, held] {
+             grid_->setContentOffset(grid_->getMaxOffset());
+             const int count = static_cast<int>(held.size());
+             const int first =
+                 style_.hoppingIcons > 0 && count >= style_.hoppingIcons ? count - style_.hoppingIcons : 0;
+             for (int i = count - 1; i >= first; --i) {
+                 std::vector<FiniteTimeAction*> steps = {
+                     DelayTime::create(static_cast<float>(count - i) * kHopStep),
+                     JumpBy::create(kHopSeconds, Vec2::ZERO, kHopHeight, 1)};
+                 if (style_.hopPause > 0.0f) {
+                     steps.push_back(DelayTime::create(style_.hopPause));
+                 }
+                 if (i == first) {
+                     steps.push_back(
+                         CallFunc::create([this] { grid_->scrollToLeftAndTop(kGlideSeconds, true); }));
+                 }
+                 held[static_cast<std::size_t>(i)]->runAction(Sequence::create(steps));
+             }
+         })}));
 }
