@@ -12,6 +12,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/FileUtils.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
 #include <cstdlib>

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Classes/components/PageViewer.h"
 #include "Classes/components/StudioLayer.h"
+#include "Classes/components/UILayer.h"
 #include "Classes/scene/nail/FingerLayer.h"
 #include "Classes/scene/nail/NailItemPanel.h"
 #include "engine/base/Color.h"
@@ -18,9 +20,6 @@ class CheckBox;
 class RenderTexture;
 class Sprite;
 } // namespace engine
-
-class PageViewer;
-class UILayer;
 
 // The screen on which one finger's nail is designed: the finger large (borrowed from the nail
 // controller), a tray with a pager of six category tabs, a pop-up item grid, and the apply-all and
