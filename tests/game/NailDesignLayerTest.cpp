@@ -223,7 +223,7 @@ TEST_F(NailDesignLayerTest, DoneReportsTheNailAloneAndRemovesTheLayerFromInsideI
     EXPECT_EQ(report.finger, FingerLayer::kFinger2);
     EXPECT_FALSE(report.applyAll);
     ASSERT_NE(report.nail.get(), nullptr);
-    EXPECT_TRUE(near(nailPixel(report.nail.get(), 60, 40), Color4B(61, 133, 198, 255), 6)) << "the sticker";
+    EXPECT_TRUE(near(nailPixel(report.nail.get(), 60, 70), Color4B(61, 133, 198, 255), 6)) << "the sticker";
     EXPECT_TRUE(report.firstFingerSticker.empty()) << "the others unchanged";
     frames(1);
     EXPECT_FALSE(watch.alive());
