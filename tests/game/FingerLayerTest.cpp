@@ -165,10 +165,11 @@ TEST_F(FingerLayerTest, GemsAndDecorationsFlyInWithASparkleAndOnlyTheFirstShowsT
     EXPECT_FALSE(FingerLayer::_bFirstTips);
 
     // Touching the tip takes it away.
+    engine::WeakRef<engine::Armature> watchTip(tip);
     tap(tip->getPosition());
     frames(1);
     EXPECT_EQ(finger->getZoomTip(), nullptr);
-    EXPECT_EQ(tip->getParent(), nullptr);
+    EXPECT_FALSE(watchTip.alive());
 
     // Sparkles go by themselves.
     seconds(1.5);
