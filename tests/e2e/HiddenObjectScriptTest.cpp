@@ -1,22 +1,14 @@
-#include "TextFile.h"
+#include "PlayerScriptFixture.h"
 
-#include "engine/renderer/Image.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // The player started in the hidden-object scene on its script, as a user would run it.
-class HiddenObjectScriptTest : public ::testing::Test {
+class HiddenObjectScriptTest : public PlayerScriptFixture {
 protected:
     // A 9:16 frame as the script is written for, small to keep the run short.
     static constexpr int kWidth = 360;
@@ -24,35 +16,10 @@ protected:
     // Pixels per design point on that frame.
     static constexpr double kScale = kWidth / 640.0;
 
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("hidden-object-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+    HiddenObjectScriptTest() : PlayerScriptFixture("hidden-object") {}
+    int pixelsOf(const std::string& name, int r, int g, int b) {
+        return PlayerScriptFixture::pixelsOf(shot(name), r, g, b);
     }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    int runPlayer(const std::string& arguments) {
-        const std::string command = std::string(PLAYER_BINARY) + " --out " + (folder_ / "out").string() +
-                                    " " + arguments + " > " + (folder_ / "player.log").string() + " 2>&1";
-        return std::system(command.c_str());
-    }
-    std::string read(const fs::path& path) { return readTextFile(path); }
-    // How many pixels of the screenshot are within a few steps of the colour.
-    int pixelsOf(const std::string& shot, int r, int g, int b) {
-        engine::Image image;
-        EXPECT_TRUE(image.initWithImageFile((folder_ / "out" / shot).string())) << shot;
-        int count = 0;
-        for (int y = 0; y < image.getHeight(); ++y) {
-            for (int x = 0; x < image.getWidth(); ++x) {
-                const engine::Color4B pixel = image.getPixel(x, y);
-                count +=
-                    std::abs(pixel.r - r) <= 6 && std::abs(pixel.g - g) <= 6 && std::abs(pixel.b - b) <= 6;
-            }
-        }
-        return count;
-    }
-
-    fs::path folder_;
 };
 
 TEST_F(HiddenObjectScriptTest, TheScriptPlaysTwoWholeGamesAndLeavesForTheMap) {
@@ -87,7 +54,7 @@ TEST_F(HiddenObjectScriptTest, AnUnknownSceneOrABadSeedStopsThePlayerBeforeItSta
     const std::size_t line = log.find("unknown scene NoSuchScene; the scenes are: ");
     ASSERT_NE(line, std::string::npos) << log;
     const std::string known = log.substr(line, log.find('\n', line) - line);
-    for (const char* scene : {" HiddScene", " HomeScene", " MapScene", " ReceptionScene"}) {
+    for (const char* scene : {" HiddScene", " HomeScene", " MapScene", " NailPresetScene", " ReceptionScene"}) {
         EXPECT_NE(known.find(scene), std::string::npos) << known;
     }
     EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));

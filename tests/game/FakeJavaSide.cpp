@@ -69,6 +69,15 @@ void FakeJavaSide::answer(const std::string& classAndMethod, bool value) {
     answers_[classAndMethod] = value;
 }
 
+void FakeJavaSide::answerNumber(const std::string& classAndMethod,
+                                std::function<int(const std::vector<std::string>&)> value) {
+    numberAnswers_[classAndMethod] = std::move(value);
+}
+
+void FakeJavaSide::answerText(const std::string& classAndMethod, const std::string& text) {
+    textAnswers_[classAndMethod] = text;
+}
+
 std::vector<FakeJavaSide::Call> FakeJavaSide::callsTo(const std::string& className,
                                                       const std::string& method) const {
     std::vector<Call> found;
@@ -198,7 +207,8 @@ jint FakeJavaSide::callIntMethodA(JNIEnv*, jobject, jmethodID method, const jval
         const std::string& folder = current_->calls_.back().args.front();
         return static_cast<jint>(engine::FileUtils::getInstance()->listFiles(folder).size());
     }
-    return 0;
+    const auto found = current_->numberAnswers_.find(called.className + "." + called.name);
+    return found == current_->numberAnswers_.end() ? 0 : found->second(current_->calls_.back().args);
 }
 
 jfloat FakeJavaSide::callFloatMethodA(JNIEnv*, jobject, jmethodID method, const jvalue* args) {
@@ -206,9 +216,10 @@ jfloat FakeJavaSide::callFloatMethodA(JNIEnv*, jobject, jmethodID method, const 
     return 0.0f;
 }
 
-jobject FakeJavaSide::callObjectMethodA(JNIEnv*, jobject, jmethodID method, const jvalue* args) {
-    current_->record(method, args);
-    return nullptr;
+jobject FakeJavaSide::callObjectMethodA(JNIEnv* env, jobject, jmethodID method, const jvalue* args) {
+    const Method& called = current_->record(method, args);
+    const auto found = current_->textAnswers_.find(called.className + "." + called.name);
+    return found == current_->textAnswers_.end() ? nullptr : newStringUTF(env, found->second.c_str());
 }
 
 const char* FakeJavaSide::getStringUTFChars(JNIEnv*, jstring text, jboolean* isCopy) {

@@ -3,6 +3,7 @@
 #include <jni.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ public:
 
     // "Class.method" answers value from now on; unscripted boolean methods answer false.
     void answer(const std::string& classAndMethod, bool value);
+    // "Class.method" answers what the function gives for the call's arguments (int methods) or
+    // the text (string methods); unscripted ones answer 0 and null.
+    void answerNumber(const std::string& classAndMethod,
+                      std::function<int(const std::vector<std::string>&)> value);
+    void answerText(const std::string& classAndMethod, const std::string& text);
     std::vector<Call> callsTo(const std::string& className, const std::string& method) const;
     const std::vector<Call>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
@@ -82,5 +88,7 @@ private:
     std::vector<Method> methods_;
     std::deque<std::string> strings_;
     std::map<std::string, bool> answers_;
+    std::map<std::string, std::function<int(const std::vector<std::string>&)>> numberAnswers_;
+    std::map<std::string, std::string> textAnswers_;
     std::vector<Call> calls_;
 };

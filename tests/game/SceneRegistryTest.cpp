@@ -70,12 +70,12 @@ TEST_F(SceneRegistryTest, AStartedSceneTakesTheRunningScenesPlaceAtTheNextFrame)
 TEST_F(SceneRegistryTest, AnUnknownNameStartsNothingAndNamesAreNeverTakenTwice) {
     launchInto(GameController::kHomeScene);
     engine::LogCapture log;
-    EXPECT_FALSE(registry()->start("NailPresetScene"));
-    EXPECT_TRUE(log.contains("no scene class named NailPresetScene"));
+    EXPECT_FALSE(registry()->start("NoSuchScene"));
+    EXPECT_TRUE(log.contains("no scene class named NoSuchScene"));
     frames(1);
     EXPECT_NE(runningLayer<HomeScene>(), nullptr);
     EXPECT_EQ(GameController::getInstance()->getCurrentSceneType(), GameController::kHomeScene);
-    EXPECT_EQ(registry()->create("NailPresetScene"), nullptr);
+    EXPECT_EQ(registry()->create("NoSuchScene"), nullptr);
 
     const std::size_t count = registry()->names().size();
     EXPECT_FALSE(registry()->add("HiddScene", [] { return engine::Scene::create(); })) << "taken";
