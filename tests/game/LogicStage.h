@@ -18,7 +18,8 @@ namespace tooltest {
 //
 // Bones (pictures centred on them): "spot_b" 40 x 40 at (200, 300) and "spot_a" 40 x 40 at
 // (210, 310), overlapping; "bare" without a display; "body" 40 x 40 at (400, 300), opaque in its top
-// half and transparent below; "face" like the body at (300, 600) with scale 2 x 1.5 (its bone data).
+// half and transparent below; "cheek" 40 x 40 on the armature's origin; "face" like the body at (300, 600)
+// with scale 2 x 1.5 (its bone data).
 class LogicStage : public ToolStage {
 protected:
     void SetUp() override {
@@ -34,6 +35,7 @@ protected:
           {"name":"spot_b","x":200,"y":300,"displays":[{"type":"image","path":"spot.png"}]},
           {"name":"spot_a","x":210,"y":310,"displays":[{"type":"image","path":"spot.png"}]},
           {"name":"bare","x":0,"y":0},
+          {"name":"cheek","x":0,"y":0,"displays":[{"type":"image","path":"spot.png"}]},
           {"name":"body","x":400,"y":300,"displays":[{"type":"image","path":"body.png"}]},
           {"name":"face","x":300,"y":600,"scaleX":2,"scaleY":1.5,
            "displays":[{"type":"image","path":"face.png"}]}]}]})");
@@ -102,7 +104,9 @@ protected:
         b.brushPath = brush;
         return b;
     }
-    engine::Node* display(const std::string& bone) const { return guest->getBone(bone)->getDisplayRenderNode(); }
+    engine::Node* display(const std::string& bone) const {
+        return guest->getBone(bone)->getDisplayRenderNode();
+    }
     std::vector<std::string> takeEvents() {
         std::vector<std::string> taken = events;
         events.clear();

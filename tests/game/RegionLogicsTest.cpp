@@ -13,7 +13,7 @@ namespace {
 // Inside both spots; inside spot_a only; in no region.
 const Vec2 kBoth(205, 305);
 const Vec2 kOnlyA(225, 325);
-const Vec2 kNowhere(20, 20);
+const Vec2 kNowhere(600, 900);
 
 class RegionLogicsTest : public LogicStage {
 protected:
@@ -28,7 +28,7 @@ TEST_F(RegionLogicsTest, RectanglesAreTheDisplaysOfTheMatchingBonesInNameOrder) 
     for (const auto& [name, rect] : all->getRects()) {
         names.push_back(name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"body", "face", "spot_a", "spot_b"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"body", "cheek", "face", "spot_a", "spot_b"}));
     EXPECT_EQ(all->getRects().at("spot_b"), engine::Rect(180, 280, 40, 40));
     // Overlapping regions answer in name order; borders are inside.
     EXPECT_EQ(all->isInRect(kBoth), "spot_a");
@@ -136,8 +136,8 @@ TEST_F(RegionLogicsTest, ListedRegionsReportWithoutParticleAndRelayForwardsTheTo
     move(kNowhere);
     logic->touchEnd({1, 1});
     logic->touchClick({1, 1});
-    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"logic_begin towel", "logic_move towel", "logic_done towel",
-                                                      "logic_click towel"}));
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"logic_begin towel", "logic_move towel",
+                                                      "logic_done towel", "logic_click towel"}));
 }
 
 } // namespace

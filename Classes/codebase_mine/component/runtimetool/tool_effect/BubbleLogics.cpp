@@ -243,8 +243,8 @@ void FoamRemoval::pass() {
         if (!crossed(results[i].get())) {
             continue;
         }
-        results[i]->runAction(
-            Sequence::create({ScaleTo::create(numbers_.shrinkSeconds, kBubbleStartScale), RemoveSelf::create()}));
+        results[i]->runAction(Sequence::create(
+            {ScaleTo::create(numbers_.shrinkSeconds, kBubbleStartScale), RemoveSelf::create()}));
         results.erase(results.begin() + static_cast<std::ptrdiff_t>(i));
         ++removed;
     }

@@ -164,7 +164,8 @@ public:
     const engine::Vec2& getPoint() const { return removal.getPoint(); }
 
 protected:
-    explicit Logic_4(FoamRemoval::Numbers numbers = {0.3f, 20, 0.3f, 0.3f}) : removal(this, resultList(), numbers) {}
+    explicit Logic_4(FoamRemoval::Numbers numbers = {0.3f, 20, 0.3f, 0.3f})
+        : removal(this, resultList(), numbers) {}
     friend struct engine::CreateAccess;
 
     FoamRemoval removal;

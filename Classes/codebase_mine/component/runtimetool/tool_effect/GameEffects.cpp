@@ -179,7 +179,8 @@ void AfterEyeMask_1::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
         {Spawn::create({MoveBy::create(kMaskFadeSeconds, Vec2(0.0f, -use->getPositionY())),
                         FadeOut::create(kMaskFadeSeconds)}),
          onTool(tool, [](Tool* alive) { alive->getUseSprite()->setPosition(alive->getOriginUse()); })}));
-    Log::print(LogPriority::Debug, "Effect", "use sprite pos is %f", static_cast<double>(use->getPositionX()));
+    Log::print(LogPriority::Debug, "Effect", "use sprite pos is %f",
+               static_cast<double>(use->getPositionX()));
 }
 
 void DefaultShadow_2::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
@@ -203,7 +204,8 @@ void UsingShadow_10_Ext::execute(Tool* tool, bool touchActive) {
     tool->stopToolAction();
     manager->enterActive(tool);
     const Size win = Director::getInstance()->getWinSize();
-    const Vec2 target = tool->convertToNodeSpace(Vec2(win.width / 2.0f, win.height / 2.0f)) + Vec2(200.0f, 0.0f);
+    const Vec2 target =
+        tool->convertToNodeSpace(Vec2(win.width / 2.0f, win.height / 2.0f)) + Vec2(200.0f, 0.0f);
     FiniteTimeAction* wiggle = Sequence::create(
         {RotateBy::create(0.15f, 15.0f), RotateBy::create(0.3f, -30.0f), RotateBy::create(0.15f, 15.0f)});
     u->runAction(Sequence::create({MoveTo::create(0.15f, target), Repeat::create(wiggle, 2)}));
@@ -277,9 +279,12 @@ void UsingLipGross::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
 // Registered in this order when the library loads.
 CreateDynamic* DefaultEyeMask_1::DefaultEyeMask_1gd =
     new CreateDynamic("DefaultEyeMask_1", &DefaultEyeMask_1::createRuntime);
-CreateDynamic* UsingEyeMask_1::UsingEyeMask_1gd = new CreateDynamic("UsingEyeMask_1", &UsingEyeMask_1::createRuntime);
-CreateDynamic* ClickEyeMask_1::ClickEyeMask_1gd = new CreateDynamic("ClickEyeMask_1", &ClickEyeMask_1::createRuntime);
-CreateDynamic* AfterEyeMask_1::AfterEyeMask_1gd = new CreateDynamic("AfterEyeMask_1", &AfterEyeMask_1::createRuntime);
+CreateDynamic* UsingEyeMask_1::UsingEyeMask_1gd =
+    new CreateDynamic("UsingEyeMask_1", &UsingEyeMask_1::createRuntime);
+CreateDynamic* ClickEyeMask_1::ClickEyeMask_1gd =
+    new CreateDynamic("ClickEyeMask_1", &ClickEyeMask_1::createRuntime);
+CreateDynamic* AfterEyeMask_1::AfterEyeMask_1gd =
+    new CreateDynamic("AfterEyeMask_1", &AfterEyeMask_1::createRuntime);
 CreateDynamic* DefaultShadow_2::DefaultShadow_2gd =
     new CreateDynamic("DefaultShadow_2", &DefaultShadow_2::createRuntime);
 CreateDynamic* UsingShadow_10_Ext::UsingShadow_10_Extgd =
@@ -288,6 +293,9 @@ CreateDynamic* UsingShadow_6_Ext::UsingShadow_6_Extgd =
     new CreateDynamic("UsingShadow_6_Ext", &UsingShadow_6_Ext::createRuntime);
 CreateDynamic* AfterShadow_4_Ext::AfterShadow_4_Extgd =
     new CreateDynamic("AfterShadow_4_Ext", &AfterShadow_4_Ext::createRuntime);
-CreateDynamic* DefaultNext_Ext::DefaultNext_Extgd = new CreateDynamic("DefaultNext_Ext", &DefaultNext_Ext::createRuntime);
-CreateDynamic* DefaultLipGross::DefaultLipGrossgd = new CreateDynamic("DefaultLipGross", &DefaultLipGross::createRuntime);
-CreateDynamic* UsingLipGross::UsingLipGrossgd = new CreateDynamic("UsingLipGross", &UsingLipGross::createRuntime);
+CreateDynamic* DefaultNext_Ext::DefaultNext_Extgd =
+    new CreateDynamic("DefaultNext_Ext", &DefaultNext_Ext::createRuntime);
+CreateDynamic* DefaultLipGross::DefaultLipGrossgd =
+    new CreateDynamic("DefaultLipGross", &DefaultLipGross::createRuntime);
+CreateDynamic* UsingLipGross::UsingLipGrossgd =
+    new CreateDynamic("UsingLipGross", &UsingLipGross::createRuntime);
