@@ -17,6 +17,10 @@ const Vec2 kClear(400, 290);
 
 class BubbleLogicsTest : public LogicStage {
 protected:
+    void TearDown() override {
+        kept.clear();
+        LogicStage::TearDown();
+    }
     void move(const Vec2& from) { logic->touchMove(from, from + Vec2(1, 1)); }
     std::size_t results() const { return logic->getLogicResults().size(); }
     // n bubbles in the content layer at the point, tagged 0 .. n-1.
@@ -28,9 +32,12 @@ protected:
             bubble->setTag(i);
             content->addChild(bubble);
             nodes.push_back(bubble);
+            kept.emplace_back(bubble);
         }
         return nodes;
     }
+    // Kept alive so that a removed bubble can still be asked for its parent.
+    std::vector<engine::RefPtr<engine::Node>> kept;
 };
 
 TEST_F(BubbleLogicsTest, FoamGrowsOnlyOnTheOpaquePixelsOfThePart) {
@@ -52,7 +59,7 @@ TEST_F(BubbleLogicsTest, FoamGrowsOnlyOnTheOpaquePixelsOfThePart) {
     frames(2);
     move(kOpaque);
     ASSERT_EQ(results(), 2u);
-    engine::Node* bubble = logic->getLogicResults().front();
+    engine::RefPtr<engine::Node> bubble(logic->getLogicResults().front());
     EXPECT_EQ(bubble->getParent(), content);
     EXPECT_EQ(bubble->getPosition(), kOpaque);
     seconds(0.4);
@@ -170,7 +177,11 @@ TEST_F(BubbleLogicsTest, PassesEndWithACancelAndWithTheLogic) {
     EXPECT_EQ(remover->getLogicResults().size(), cancelled) << "nothing removed after the cancel";
     (void)during;
 
-    // A logic dropped while its pass runs leaves no pass behind.
+    // A logic dropped while its pass or its bubble throttle runs leaves nothing behind.
+    makeLogic("Logic_3", bean("body", "bubble.png"));
+    logic->touchMove(kOpaque, kOpaque);
+    logic = nullptr;
+    frames(3);
     makeLogic("MyLogic_e4", bean(""));
     logic->touchDown({300, 500});
     logic = nullptr;

@@ -68,16 +68,57 @@ TEST_F(EyeMaskTest, MaskLaidOnAnEyeComesBackWithATapAndTheStateEndsWithTheVisit)
     EXPECT_EQ(LogicEyeMask_1::rightTool(), nullptr);
 }
 
-TEST_F(EyeMaskTest, ManagerInAnotherLayerStartsANewVisit) {
+TEST_F(EyeMaskTest, ClearingTheManagerEndsTheVisitAndANewLayerStartsAnother) {
     makeLogic("LogicEyeMask_1", bean("{spot_b,body}"));
     engine::RefPtr<engine::Node> old(LogicEyeMask_1::eyeNode(false));
+    tool->getUseSprite()->setOpacity(255);
+    logic->touchMove({400, 300}, {401, 300});
+    ASSERT_EQ(LogicEyeMask_1::rightTool(), tool);
     manager()->clear(true);
+    EXPECT_TRUE(LogicEyeMask_1::leftBoneName().empty()) << "forgotten as the nodes leave the stage";
+    EXPECT_EQ(LogicEyeMask_1::rightTool(), nullptr);
+    EXPECT_EQ(LogicEyeMask_1::isInRect({400, 300}), "no_rect");
     engine::Layer* next = engine::Layer::create();
     scene()->addChild(next);
     manager()->registerManager(next, 50);
     makeLogic("LogicEyeMask_1", bean("{spot_a,face}"));
     EXPECT_EQ(LogicEyeMask_1::leftBoneName(), "spot_a");
-    EXPECT_EQ(old->getParent(), nullptr);
+    EXPECT_EQ(old->getParent(), nullptr) << "the old eye nodes left the manager";
+    EXPECT_EQ(LogicEyeMask_1::eyeNode(true)->getParent(), manager());
+}
+
+TEST_F(EyeMaskTest, TwoMaskToolsShareTheEyesAndEachTakesBackOnlyItsOwnMask) {
+    makeLogic("LogicEyeMask_1", bean("{spot_b,body}"));
+    Tool* first = tool;
+    engine::RefPtr<OperateLogic> firstLogic = logic;
+    engine::Node* leftNode = LogicEyeMask_1::eyeNode(true);
+    tool = nullptr;
+    // The second tool lists other bones: the eyes of the first stay.
+    makeLogic("LogicEyeMask_1", bean("{spot_a,face}"));
+    Tool* second = tool;
+    ASSERT_NE(first, second);
+    EXPECT_EQ(LogicEyeMask_1::eyeNode(true), leftNode);
+    EXPECT_EQ(LogicEyeMask_1::leftBoneName(), "spot_b");
+    int eyeNodes = 0;
+    for (engine::Node* child : manager()->getChildren()) {
+        eyeNodes += child->getLocalZOrder() == LogicEyeMask_1::kEyeNodeZOrder ? 1 : 0;
+    }
+    EXPECT_EQ(eyeNodes, 2);
+
+    second->setName("RightEyeMask");
+    second->getUseSprite()->setOpacity(255);
+    logic->touchMove({200, 300}, {201, 300});
+    EXPECT_EQ(LogicEyeMask_1::leftTool(), second);
+    EXPECT_EQ(display("spot_b")->getName(), "RightEyeMask");
+    takeEvents();
+    eventTools.clear();
+    // The tap is heard by both logics; only the second one's tool takes its mask back.
+    first->getUseSprite()->setOpacity(0);
+    tap({200, 300});
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"logic_done spot_b"}));
+    EXPECT_EQ(eventTools, (std::vector<Tool*>{second}));
+    EXPECT_EQ(second->getUseSprite()->getOpacity(), 255);
+    EXPECT_EQ(first->getUseSprite()->getOpacity(), 0);
 }
 
 TEST_F(EyeMaskTest, MaskSideIsChosenInTheToolsOwnSpace) {

@@ -183,3 +183,40 @@ TEST_F(PaintLogicsTest, MakeUpRevealsTheNumberedPicture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PaintLogicsTest, FoamClearingWipeTakesBubblesAndLeavesItsCanvasOnClearing) {
+    for (const char* name : {"Logic_2_ext", "MyLogic_2"}) {
+        SCOPED_TRACE(name);
+        auto* wipe = makeLogic<Logic_2_ext>(name, bean("cheek", "mask.png", "brush.png"));
+        ASSERT_NE(wipe, nullptr);
+        std::vector<engine::Node*> foam;
+        std::vector<engine::RefPtr<engine::Node>> kept;
+        for (int i = 0; i < 3; ++i) {
+            engine::Sprite* bubble = engine::Sprite::create("spot.png");
+            bubble->setPosition(150, 350);
+            content->addChild(bubble);
+            foam.push_back(bubble);
+            kept.emplace_back(bubble);
+        }
+        wipe->addNode(foam);
+        wipe->touchDown({0, 0});
+        wipe->touchMove({0, 0}, {300, 500});
+        EXPECT_EQ(wipe->getPoint(), Vec2(300, 500));
+        seconds(0.1);
+        EXPECT_EQ(wipe->getLogicResults().size(), 1u) << "every other one per pass";
+        wipe->touchEnd({300, 500});
+        seconds(0.3);
+        EXPECT_EQ(foam[0]->getParent(), nullptr);
+        EXPECT_EQ(wipe->getLogicResults().size(), 1u) << "released";
+        engine::RefPtr<engine::Node> left(wipe->getLogicResults().front());
+        wipe->clearResults();
+        EXPECT_TRUE(wipe->getLogicResults().empty());
+        seconds(0.2);
+        EXPECT_EQ(left->getParent(), nullptr);
+        EXPECT_EQ(painted(wipe->getCanvas()), 40 * 40) << "the canvas is not cleared with the foam";
+    }
+}
+
+} // namespace

@@ -29,6 +29,19 @@ EventDispatcher* dispatcher() {
     return Director::getInstance()->getEventDispatcher();
 }
 
+// An eye's touch node: leaving the stage ends the visit it belongs to.
+class EyeNode : public Node {
+public:
+    void onExit() override {
+        Node::onExit();
+        LogicEyeMask_1::forgetEyes();
+    }
+
+protected:
+    EyeNode() = default;
+    friend struct engine::CreateAccess;
+};
+
 } // namespace
 
 OperateLogic* LogicEyeMask_1::createRuntime() {
@@ -42,10 +55,21 @@ LogicEyeMask_1::~LogicEyeMask_1() {
 }
 
 void LogicEyeMask_1::resetEyeState() {
+    forgetEyes();
+    std::vector<WeakRef<Node>> ended;
+    ended.swap(_endedNodes);
+    for (const WeakRef<Node>& eye : ended) {
+        if (Node* node = eye.get()) {
+            node->removeFromParent();
+        }
+    }
+}
+
+void LogicEyeMask_1::forgetEyes() {
     for (WeakRef<Node>* eye : {&_leftNode, &_rightNode}) {
         if (Node* node = eye->get()) {
             dispatcher()->removeEventListenersForTarget(node);
-            node->removeFromParent();
+            _endedNodes.push_back(*eye);
         }
         eye->reset();
     }
@@ -62,9 +86,10 @@ void LogicEyeMask_1::dataRefresh() {
     OperateLogic::dataRefresh();
     armature = armatureOf(getBean());
     ToolManager* manager = ToolManager::getInstance();
-    // Eyes established under another layer (or one now gone) belong to an ended visit.
+    // Eyes established under another layer (or one now gone) belong to an ended visit, and so do
+    // the nodes of a visit already forgotten.
     const bool established = !_leftBoneName.empty() || !_rightBoneName.empty();
-    if (established && (_visitLayer.get() == nullptr || _visitLayer.get() != manager->getParent())) {
+    if (!established || _visitLayer.get() == nullptr || _visitLayer.get() != manager->getParent()) {
         resetEyeState();
     }
     if (armature != nullptr) {
@@ -93,7 +118,10 @@ bool LogicEyeMask_1::getBoundingBox(Bone* bone, bool isLeft) {
         return false;
     }
     ToolManager* manager = ToolManager::getInstance();
-    Node* node = Node::create();
+    Node* node = engine::create<EyeNode>();
+    if (node == nullptr) {
+        return false;
+    }
     const Size& size = display->getContentSize();
     node->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     node->setContentSize(size);

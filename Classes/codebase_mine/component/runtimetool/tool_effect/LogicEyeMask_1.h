@@ -6,6 +6,7 @@
 #include "engine/base/WeakRef.h"
 
 #include <string>
+#include <vector>
 
 class CreateDynamic;
 class Tool;
@@ -21,9 +22,10 @@ struct CreateAccess;
 
 // The spa's eye-mask tools: a mask dragged over an eye lies there as the eye bone's skin; a tap on
 // the eye gives it back to the tool that put it there. What the logics know of the two eyes is shared
-// by every eye-mask logic of one spa visit and ends with it: `resetEyeState` (the spa scene calls it
-// when it clears the tool manager and when it goes) removes the eye nodes and forgets the eyes, and
-// a tool manager moved into another scene's layer starts a new visit by itself.
+// by every eye-mask logic of one spa visit and ends with it: the eyes are forgotten as soon as their
+// nodes leave the stage (the tool manager cleared, or its scene gone), and `resetEyeState` (the spa
+// scene calls it when it clears the tool manager and when it goes) also removes the eye nodes from
+// the manager. A tool manager moved into another layer starts a new visit by itself.
 class LogicEyeMask_1 : public OperateLogic {
 public:
     static constexpr const char* kMaskClickEvent = "MaskClickListener";
@@ -40,6 +42,9 @@ public:
     void maskClicked(engine::EventCustom* event);
 
     static void resetEyeState();
+    // Forgets the eyes and silences their nodes, which leave the manager at the next reset or visit;
+    // safe while the nodes are being taken off the stage.
+    static void forgetEyes();
     static const std::string& leftBoneName() { return _leftBoneName; }
     static const std::string& rightBoneName() { return _rightBoneName; }
     static const engine::Rect& leftBoundingBox() { return _leftBoundingBox; }
@@ -69,6 +74,8 @@ private:
     inline static engine::WeakRef<Tool> _rightTool;
     inline static engine::WeakRef<engine::Node> _leftNode;
     inline static engine::WeakRef<engine::Node> _rightNode;
+    // Eye nodes of an ended visit still to leave the manager.
+    inline static std::vector<engine::WeakRef<engine::Node>> _endedNodes;
     // The layer the tool manager sat in when the eyes were established.
     inline static engine::WeakRef<engine::Node> _visitLayer;
 };
