@@ -164,18 +164,18 @@ TEST_F(BubbleLogicsTest, PassesEndWithACancelAndWithTheLogic) {
     manager()->registerTool(shower);
     auto* remover = dynamic_cast<Logic_4*>(shower->getLogic());
     ASSERT_NE(remover, nullptr);
-    remover->addNode(bubblesAt({150, 350}, 5));
     press({150, 150});
+    seconds(0.4);
+    // The finger's point set on the diagonal through the foam: the passes take it while down.
+    remover->touchMove({0, 0}, {300, 500});
+    remover->addNode(bubblesAt({150, 350}, 2));
     seconds(0.1);
-    const std::size_t during = remover->getLogicResults().size();
+    EXPECT_EQ(remover->getLogicResults().size(), 1u) << "a pass ran while the finger was down";
     cancel({150, 150});
-    remover->addNode(bubblesAt({0, 0}, 1));
     remover->touchMove({0, 0}, {300, 500});
     remover->addNode(bubblesAt({150, 350}, 3));
-    const std::size_t cancelled = remover->getLogicResults().size();
     seconds(0.5);
-    EXPECT_EQ(remover->getLogicResults().size(), cancelled) << "nothing removed after the cancel";
-    (void)during;
+    EXPECT_EQ(remover->getLogicResults().size(), 4u) << "nothing removed after the cancel";
 
     // A logic dropped while its pass or its bubble throttle runs leaves nothing behind.
     makeLogic("Logic_3", bean("body", "bubble.png"));

@@ -28,10 +28,6 @@ namespace {
 constexpr const char* kThrottleKey = "canCreateBubbles";
 constexpr float kBubbleStartScale = 0.1f;
 
-Scheduler* scheduler() {
-    return Director::getInstance()->getScheduler();
-}
-
 // The sprite drawn at its origin into a render texture of that size and read back, rows from the
 // top; null for a size of no pixel.
 RefPtr<Image> readBack(Sprite* sprite, int width, int height) {

@@ -2,7 +2,6 @@
 #include "Classes/components/runtimetool/Effect.h"
 #include "Classes/components/runtimetool/EffectMotifs.h"
 #include "Classes/components/runtimetool/Tool.h"
-#include "Classes/components/runtimetool/ToolManager.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/actions/FadeIn.h"
@@ -194,27 +193,16 @@ void DefaultShadow_2::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
 
 void UsingShadow_10_Ext::execute(Tool* tool, bool touchActive) {
     [[maybe_unused]] auto [n, s, u] = sprites(tool);
-    ToolManager* manager = ToolManager::getInstance();
-    if (manager->isActive(tool)) {
-        if (!touchActive) {
-            manager->exitActive();
-        }
+    if (!parkTool(tool, touchActive)) {
         return;
     }
-    tool->stopToolAction();
-    manager->enterActive(tool);
     const Size win = Director::getInstance()->getWinSize();
     const Vec2 target =
         tool->convertToNodeSpace(Vec2(win.width / 2.0f, win.height / 2.0f)) + Vec2(200.0f, 0.0f);
     FiniteTimeAction* wiggle = Sequence::create(
         {RotateBy::create(0.15f, 15.0f), RotateBy::create(0.3f, -30.0f), RotateBy::create(0.15f, 15.0f)});
     u->runAction(Sequence::create({MoveTo::create(0.15f, target), Repeat::create(wiggle, 2)}));
-    s->setVisible(true);
-    u->setVisible(true);
-    s->runAction(MoveTo::create(0.4f, tool->getOriginSelect() + Vec2(0.0f, 40.0f)));
-    s->runAction(wobbleB());
-    n->runAction(Spawn::create(
-        {MoveTo::create(0.8f, tool->getOriginDefault() + Vec2(0.0f, -5.0f)), FadeOut::create(0.6f)}));
+    raiseShadowAndSinkNormal(tool);
 }
 
 void UsingShadow_6_Ext::execute(Tool* tool, [[maybe_unused]] bool touchActive) {

@@ -1,6 +1,7 @@
 #include "Classes/codebase_mine/component/runtimetool/tool_effect/LogicSupport.h"
 
 #include "Classes/components/runtimetool/ToolBean.h"
+#include "engine/2d/Director.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 #include "engine/base/Log.h"
@@ -22,6 +23,10 @@ Bone* boneOf(const Armature* armature, const std::string& name) {
 
 Node* displayOf(const Bone* bone) {
     return bone != nullptr ? bone->getDisplayRenderNode() : nullptr;
+}
+
+Scheduler* scheduler() {
+    return Director::getInstance()->getScheduler();
 }
 
 void logError(const char* format, const std::string& value) {

@@ -4,6 +4,7 @@
 
 namespace engine {
 class Armature;
+class Scheduler;
 class Bone;
 class Node;
 } // namespace engine
@@ -26,6 +27,8 @@ engine::Armature* armatureOf(const ToolBean* bean);
 engine::Bone* boneOf(const engine::Armature* armature, const std::string& name);
 // The node the bone shows now; null without a bone.
 engine::Node* displayOf(const engine::Bone* bone);
+// The engine's scheduler, which runs the logics' timed passes.
+engine::Scheduler* scheduler();
 // Logs the message at error priority under the logic tag.
 void logError(const char* format, const std::string& value);
 void logError(const char* message);

@@ -31,10 +31,6 @@ constexpr const char* kPassKey = "paintPass";
 constexpr const char* kNoBone = "逻辑要操作的骨骼不存在：%s";
 constexpr float kClearSeconds = 0.3f;
 
-Scheduler* scheduler() {
-    return Director::getInstance()->getScheduler();
-}
-
 // The armature's bone named by the bean; null (quietly) without one.
 Bone* beanBone(const Armature* armature, const OperateLogic* logic) {
     return boneOf(armature, logic->getBean()->boneName);
