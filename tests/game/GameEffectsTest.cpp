@@ -137,6 +137,14 @@ TEST_F(GameEffectsTest, EyeMaskToolKeepsTwoMasksAndDropsTheHeldCopy) {
     EXPECT_EQ(tool->getUseSprite()->getOpacity(), 0);
     EXPECT_EQ(tool->getSelectSprite()->getOpacity(), 0);
 
+    // No mask taken yet (an empty side name): the drop finds no mask, not a nameless sprite.
+    tool->getUseSprite()->setOpacity(255);
+    tool->getNormalSprite()->setOpacity(100);
+    run("AfterEyeMask_1", tool);
+    seconds(0.5);
+    EXPECT_EQ(tool->getNormalSprite()->getOpacity(), 100);
+    EXPECT_EQ(tool->getUseSprite()->getOpacity(), 0) << "the held copy still drops";
+
     // Without a touch nothing is taken; the right mask hops while it is there.
     run("UsingEyeMask_1", tool);
     EXPECT_TRUE(tool->getName().empty());
