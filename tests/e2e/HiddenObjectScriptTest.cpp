@@ -54,7 +54,8 @@ TEST_F(HiddenObjectScriptTest, AnUnknownSceneOrABadSeedStopsThePlayerBeforeItSta
     const std::size_t line = log.find("unknown scene NoSuchScene; the scenes are: ");
     ASSERT_NE(line, std::string::npos) << log;
     const std::string known = log.substr(line, log.find('\n', line) - line);
-    for (const char* scene : {" HiddScene", " HomeScene", " MapScene", " NailPresetScene", " ReceptionScene"}) {
+    for (const char* scene :
+         {" HiddScene", " HomeScene", " MapScene", " NailPresetScene", " ReceptionScene"}) {
         EXPECT_NE(known.find(scene), std::string::npos) << known;
     }
     EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));
