@@ -79,7 +79,7 @@ TEST_F(PaintLogicsTest, ReskinnedBoneLeavesThePaintLogicItsOwnCanvas) {
     bone->addDisplay(engine::Sprite::create("spot.png"), 0);
     bone->changeDisplayWithIndex(0, true);
     kept = nullptr;
-    engine::AutoreleasePool::getInstance().clear();
+    engine::AutoreleasePool::getInstance()->clear();
     frames(1);
     // Off its bone the canvas no longer maps the stroke, but it is the logic's own and alive.
     paint->touchMove(onSpotB(4, 20), onSpotB(30, 20));
