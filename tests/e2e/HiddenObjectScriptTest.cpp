@@ -84,9 +84,9 @@ TEST_F(HiddenObjectScriptTest, TheScriptPlaysTwoWholeGamesAndLeavesForTheMap) {
 TEST_F(HiddenObjectScriptTest, AnUnknownSceneOrABadSeedStopsThePlayerBeforeItStarts) {
     EXPECT_NE(runPlayer("--scene NoSuchScene"), 0);
     const std::string log = read(folder_ / "player.log");
-    EXPECT_NE(
-        log.find("unknown scene NoSuchScene; the scenes are: HiddScene HomeScene MapScene ReceptionScene"),
-        std::string::npos)
+    EXPECT_NE(log.find("unknown scene NoSuchScene; the scenes are: BathScene HiddScene HomeScene MapScene "
+                       "ReceptionScene"),
+              std::string::npos)
         << log;
     EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));
 

@@ -64,10 +64,11 @@ TEST_F(PlayerRunTest, TheMainRoadGoesFromHomeThroughTheGuestChoiceAndTheMapToThe
     ASSERT_EQ(runPlayer("", "360x640"), 0) << read(folder_ / "player.log");
     const std::string log = read(folder_ / "out" / "scenes.log");
     std::size_t at = 0;
-    // "next" in the dress-up room ends back in a new room until the first photo booth exists.
+    // "next" in the dress-up room ends back in a new room until the first photo booth exists, and the
+    // bath's exit in a new bath until the spa exists.
     for (const char* scene :
-         {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene", "MapScene", "MapScene",
-          "DressUpScene", "DressUpScene", "MapScene", "ReceptionScene"}) {
+         {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene", "MapScene", "BathScene",
+          "BathScene", "MapScene", "DressUpScene", "DressUpScene", "MapScene", "ReceptionScene"}) {
         at = log.find(scene, at);
         ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
         ++at;
