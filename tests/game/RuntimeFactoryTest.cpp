@@ -14,17 +14,29 @@ namespace {
 
 // The framework's own registrations; the game's logics and effects join the list as they land.
 const std::vector<std::string> kEffectNames = {
-    "Effect",          "BeforeEffect_None", "Before_1",        "Before_2",        "BeforeEffect_3",
-    "Before_3",        "BeforeNext",        "Default_1",       "Default_2",       "Default_3",
-    "Default_4",       "DefaultShadow_1",   "DefaultShadow_3", "DefaultShadow_4", "DefaultShadow_6",
-    "DefaultShadow_7", "DefaultNext",       "Click_1",         "Click_2",         "Click_3",
-    "Click_4",         "Using_1",           "Using_2",         "Using_3",         "Using_4",
-    "Using_5",         "Using_6",           "UsingShadow_3",   "UsingShadow_4",   "UsingShadow_5",
-    "UsingShadow_6",   "UsingShadow_7",     "UsingShadow_8",   "UsingShadow_9",   "UsingShadow_10",
-    "UsingShadow_11",  "ClickShadow_1",     "ClickShadow_2",   "ClickShadow_3",   "After_4",
-    "After_1",         "After_2",           "After_3",         "After_5",         "After_6",
-    "AfterShadow_1",   "AfterShadow_2",     "AfterShadow_4",   "AfterNext"};
-const std::vector<std::string> kLogicNames = {"OperateLogic"};
+    "Effect", "BeforeEffect_None", "Before_1", "Before_2", "BeforeEffect_3", "Before_3", "BeforeNext",
+    "Default_1", "Default_2", "Default_3", "Default_4", "DefaultShadow_1", "DefaultShadow_3",
+    "DefaultShadow_4", "DefaultShadow_6", "DefaultShadow_7", "DefaultNext", "Click_1", "Click_2", "Click_3",
+    "Click_4", "Using_1", "Using_2", "Using_3", "Using_4", "Using_5", "Using_6", "UsingShadow_3",
+    "UsingShadow_4", "UsingShadow_5", "UsingShadow_6", "UsingShadow_7", "UsingShadow_8", "UsingShadow_9",
+    "UsingShadow_10", "UsingShadow_11", "ClickShadow_1", "ClickShadow_2", "ClickShadow_3", "After_4",
+    "After_1", "After_2", "After_3", "After_5", "After_6", "AfterShadow_1", "AfterShadow_2", "AfterShadow_4",
+    "AfterNext",
+    // The game's own effects.
+    "DefaultEyeMask_1", "UsingEyeMask_1", "ClickEyeMask_1", "AfterEyeMask_1", "DefaultShadow_2",
+    "UsingShadow_10_Ext", "UsingShadow_6_Ext", "AfterShadow_4_Ext", "DefaultNext_Ext", "DefaultLipGross",
+    "UsingLipGross"};
+const std::vector<std::string> kLogicNames = {
+    "OperateLogic",
+    // Regions.
+    "OperateLogic_rect", "Logic_5", "Logic_6", "Logic_7", "Logic_8", "MyLogic_3", "MyLogic_e6", "MyLogic_e8",
+    // Foam.
+    "Logic_3", "Logic_1_ext", "Logic_5_ext", "Logic_4", "MyLogic_1", "MyLogic_5", "MyLogic_e4",
+    // Paint, wipe, make-up and remover.
+    "Logic_1", "Logic_9", "Logic_2", "Logic_MakeUp", "Logic_10", "Logic_12", "Logic_11", "Logic_2_ext",
+    "MyLogic_e1", "MyLogic_2", "MyLogic_4", "MyLogic_4_s", "MyLogic_4_s_alpha", "MyLogic_11",
+    // Eye masks.
+    "LogicEyeMask_1"};
 
 class RuntimeFactoryTest : public ::testing::Test {
 protected:
@@ -33,7 +45,8 @@ protected:
 };
 
 TEST_F(RuntimeFactoryTest, EveryNameOfTheLoadedLibraryCreatesAnObjectOfItsOwnKind) {
-    EXPECT_EQ(kEffectNames.size(), 49u); // the base and the 48 framework effects
+    EXPECT_EQ(kEffectNames.size(), 60u); // the base, the 48 framework effects and the game's 11
+    EXPECT_EQ(kLogicNames.size(), 31u);  // the base and the 30 logics
     for (const std::string& name : kEffectNames) {
         SCOPED_TRACE(name);
         engine::RefPtr<Effect> first = factory()->getEffectByName(name);
@@ -49,6 +62,8 @@ TEST_F(RuntimeFactoryTest, EveryNameOfTheLoadedLibraryCreatesAnObjectOfItsOwnKin
         SCOPED_TRACE(name);
         engine::RefPtr<OperateLogic> logic = factory()->getLogicByName(name);
         ASSERT_NE(logic, nullptr);
+        const std::string type = typeid(*logic).name();
+        EXPECT_NE(type.find(name), std::string::npos) << type;
         EXPECT_EQ(factory()->getEffectByName(name), nullptr) << "a logic name is no effect";
     }
     // Registered once each: no other framework name exists.

@@ -1,6 +1,7 @@
 #include "Classes/components/runtimetool/EffectMotifs.h"
 
 #include "Classes/components/runtimetool/Tool.h"
+#include "Classes/components/runtimetool/ToolManager.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/Touch.h"
 #include "engine/2d/actions/CallFunc.h"
@@ -109,6 +110,29 @@ void fadeNormalAndAim(Tool* tool, float fadeSeconds, float aimSeconds, float ang
     tool->getUseSprite()->setVisible(true);
     tool->getNormalSprite()->runAction(FadeOut::create(fadeSeconds));
     aim(tool, aimSeconds, angle);
+}
+
+bool parkTool(Tool* tool, bool touchActive) {
+    ToolManager* manager = ToolManager::getInstance();
+    if (manager->isActive(tool)) {
+        if (!touchActive) {
+            manager->exitActive();
+        }
+        return false;
+    }
+    tool->stopToolAction();
+    manager->enterActive(tool);
+    return true;
+}
+
+void raiseShadowAndSinkNormal(Tool* tool) {
+    Sprite* select = tool->getSelectSprite();
+    select->setVisible(true);
+    tool->getUseSprite()->setVisible(true);
+    select->runAction(MoveTo::create(0.4f, tool->getOriginSelect() + Vec2(0.0f, 40.0f)));
+    select->runAction(wobbleB());
+    tool->getNormalSprite()->runAction(Spawn::create(
+        {MoveTo::create(0.8f, tool->getOriginDefault() + Vec2(0.0f, -5.0f)), FadeOut::create(0.6f)}));
 }
 
 void show(Tool* tool, bool normal, bool select, bool use) {

@@ -57,6 +57,13 @@ void raiseSelectAndWobble(Tool* tool);
 void fadeSelectAndAim(Tool* tool, float fadeSeconds, float aimSeconds, float angle);
 // stop; N shown, then fading out; S hidden; U shown; aim.
 void fadeNormalAndAim(Tool* tool, float fadeSeconds, float aimSeconds, float angle);
+// The toggle of the parking effects: a parked tool touched itself leaves the active state (a touch
+// on empty space leaves it parked); any other tool is stopped and parked. True when it was parked
+// now and the effect goes on.
+bool parkTool(Tool* tool, bool touchActive);
+// A parked shadow tool: S and U shown, S rises 40 in 0.4 while wobbling (B), N sinks 5 in 0.8 while
+// fading out in 0.6.
+void raiseShadowAndSinkNormal(Tool* tool);
 // Shows or hides the three sprites of the tool in one call.
 void show(Tool* tool, bool normal, bool select, bool use);
 

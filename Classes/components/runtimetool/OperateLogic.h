@@ -60,6 +60,8 @@ protected:
     // Dispatches a logic event ("logic_begin", ...) carrying this tool and the name.
     void sendLogicEvent(const char* eventName, const std::string& name) const;
     void sendLogicEvent(const char* eventName) const;
+    // The results themselves, for logics that remove or clear them.
+    std::vector<engine::RefPtr<engine::Node>>& resultList() { return results_; }
 
 private:
     void stopLoopSound();

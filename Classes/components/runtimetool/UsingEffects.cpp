@@ -17,22 +17,6 @@ using namespace effect_motifs;
 // The using and click family: run once the drag has begun, or after a tap.
 namespace {
 
-// The toggle of the parking effects: a parked tool touched itself leaves the active state (a touch
-// on empty space leaves it parked); any other tool is stopped and parked. True when it was parked
-// now and the effect goes on.
-bool parkTool(Tool* tool, bool touchActive) {
-    ToolManager* manager = ToolManager::getInstance();
-    if (manager->isActive(tool)) {
-        if (!touchActive) {
-            manager->exitActive();
-        }
-        return false;
-    }
-    tool->stopToolAction();
-    manager->enterActive(tool);
-    return true;
-}
-
 class Click_1 : public Effect {
 public:
     static Effect* createRuntime() { return engine::create<Click_1>(); }
@@ -317,12 +301,7 @@ void UsingShadow_10::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
     }
     const Size win = Director::getInstance()->getWinSize();
     u->setPosition(tool->convertToNodeSpace(Vec2(win.width / 2.0f, win.height / 2.0f)));
-    s->setVisible(true);
-    u->setVisible(true);
-    s->runAction(MoveTo::create(0.4f, tool->getOriginSelect() + Vec2(0.0f, 40.0f)));
-    s->runAction(wobbleB());
-    n->runAction(Spawn::create(
-        {MoveTo::create(0.8f, tool->getOriginDefault() + Vec2(0.0f, -5.0f)), FadeOut::create(0.6f)}));
+    raiseShadowAndSinkNormal(tool);
 }
 
 void UsingShadow_11::execute(Tool* tool, [[maybe_unused]] bool touchActive) {
