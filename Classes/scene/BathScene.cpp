@@ -2,10 +2,12 @@
 
 #include "Classes/GameData.h"
 #include "Classes/SceneRegistry.h"
+#include "Classes/codebase_mine/component/runtimetool/tool_effect/BubbleLogics.h"
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "Classes/components/SceneWithLayer.h"
 #include "Classes/components/runtimetool/LogicData.h"
+#include "Classes/components/runtimetool/OperateLogic.h"
 #include "Classes/components/runtimetool/Tool.h"
 #include "Classes/components/runtimetool/ToolPageControl.h"
 #include "Classes/platform/android/AnalyticsScreenNames.h"
@@ -325,7 +327,15 @@ void BathScene::logicBegin(EventCustom* event) {
 }
 
 void BathScene::logicDone(EventCustom* event) {
-    if (isToolAt(toolOf(event), 5, 1)) {
+    Tool* tool = toolOf(event);
+    if (isToolOnPage(tool, 3, 1, 3)) {
+        // The shower removes the foam the washing tools made.
+        Tool* shower = toolBar_->getTool(3, 4);
+        auto* removal = shower ? dynamic_cast<Logic_4*>(shower->getLogic()) : nullptr;
+        if (removal && tool->getLogic()) {
+            removal->addNode(tool->getLogic()->getLogicResults());
+        }
+    } else if (isToolAt(tool, 5, 1)) {
         unschedule(kBlowerKey);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Classes/GameSounds.h"
 #include "Classes/GameZOrders.h"
+#include "Classes/codebase_mine/component/runtimetool/tool_effect/BubbleLogics.h"
 #include "Classes/components/UILayer.h"
 #include "Classes/components/runtimetool/OperateLogic.h"
 #include "engine/2d/Animation.h"
@@ -250,6 +251,38 @@ TEST_F(BathSceneTest, AShowerRunsWaterOverTheHairWithEyesClosedUntilReleasedOrCu
     }
 }
 
+TEST_F(BathSceneTest, WashingFoamsTheWetHairAndTheShowerIsHandedThatFoam) {
+    ASSERT_NE(enterBath(), nullptr);
+    swipeTo(3);
+    seconds(1.0);
+    Tool* shampoo = tool(3, 1);
+    pullTool(3, 1, Vec2(300.0f, 760.0f));
+    for (int step = 0; step < 20; ++step) {
+        touch(engine::TouchPhase::Moved, Vec2(260.0f + 4.0f * static_cast<float>(step), 765.0f));
+    }
+    release(Vec2(340.0f, 765.0f));
+    const std::size_t foam = shampoo->getLogic()->getLogicResults().size();
+    EXPECT_GT(foam, 0u) << "bubbles on the wet hair";
+    auto* shower = dynamic_cast<Logic_4*>(tool(3, 4)->getLogic());
+    ASSERT_NE(shower, nullptr);
+    EXPECT_EQ(shower->getLogicResults().size(), foam);
+    seconds(1.0);
+}
+
+TEST_F(BathSceneTest, TheDryerHeldOverTheHairDriesItAfterOneAndAHalfSeconds) {
+    ASSERT_NE(enterBath(), nullptr);
+    swipeTo(3);
+    swipeTo(4);
+    bar()->scrollToPage(5, true);
+    seconds(0.5);
+    pullTool(5, 1, Vec2(320.0f, 700.0f));
+    seconds(1.2);
+    EXPECT_EQ(opacity("dry_hair1"), 0);
+    seconds(0.7);
+    EXPECT_EQ(opacity("dry_hair1"), 255);
+    release(Vec2(320.0f, 700.0f));
+}
+
 TEST_F(BathSceneTest, PageThreeWetsTheHairAndTheDryerDriesItOnlyAfterOneAndAHalfSeconds) {
     ASSERT_NE(enterBath(), nullptr);
     swipeTo(3);
@@ -290,13 +323,13 @@ TEST_F(BathSceneTest, TheTowelWrapsTheHairOnlyInsideItsRectAndOnlyOnce) {
     swipeTo(5);
     seconds(0.5);
     Tool* towel = tool(5, 2);
-    // Outside the rect (its left edge is x 153.3): nothing.
-    pullTool(5, 2, Vec2(120.0f, 600.0f));
+    // Outside the rect (below its bottom edge at y 487.1, the whole way): nothing.
+    pullTool(5, 2, Vec2(100.0f, 450.0f));
     logicEvent("logic_move", towel);
     seconds(0.5);
     EXPECT_EQ(opacity("towel_on_hair1"), 0);
     EXPECT_EQ(opacity("mess_hair1"), 255);
-    release(Vec2(120.0f, 600.0f));
+    release(Vec2(100.0f, 450.0f));
     seconds(1.0);
 
     pullTool(5, 2, Vec2(330.0f, 760.0f));
