@@ -8,6 +8,7 @@
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "Classes/components/PopDialog.h"
 #include "Classes/components/UILayer.h"
+#include "Classes/scene/BathScene.h"
 #include "Classes/scene/DressUpScene.h"
 #include "Classes/scene/HomeScene.h"
 #include "Classes/scene/MapScene.h"
@@ -46,7 +47,7 @@ std::array<GameController::_Controller, GameController::kSceneTypeCount> default
         {"kHomeScene", &HomeScene::scene},
         {"kReceptionScene", &ReceptionScene::scene},
         {"kMapScene", &MapScene::scene},
-        {"kBathScene", notBuiltYet},
+        {"kBathScene", &BathScene::scene},
         {"kSpaScene", notBuiltYet},
         {"kMakeUpScene", notBuiltYet},
         {"kDressUpScene", &DressUpScene::scene},

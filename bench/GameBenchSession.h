@@ -48,6 +48,7 @@ inline constexpr SceneRow kScenes[] = {
     {GameController::kHomeScene, "HomeScene"},
     {GameController::kReceptionScene, "ReceptionScene"},
     {GameController::kMapScene, "MapScene"},
+    {GameController::kBathScene, "BathScene"},
     // After the map, which builds the dressed model the room shows.
     {GameController::kDressUpScene, "DressUpScene"},
     {GameController::kNone, "HiddScene"},

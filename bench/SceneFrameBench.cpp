@@ -8,8 +8,14 @@
 // game; the times reported are wall time.
 #include "bench/GameBenchSession.h"
 
+#include "Classes/components/runtimetool/OperateLogic.h"
+#include "Classes/components/runtimetool/Tool.h"
+#include "Classes/components/runtimetool/ToolPageControl.h"
+#include "Classes/scene/BathScene.h"
 #include "engine/2d/Director.h"
+#include "engine/2d/EventDispatcher.h"
 #include "engine/2d/Scene.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/renderer/Renderer.h"
@@ -19,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -161,6 +168,70 @@ void BM_SceneFrame(benchmark::State& state, SceneRow row) {
     state.counters["vertices"] = session->renderer()->getDrawnVertices();
 }
 
+// The bath's frame while the shampoo foams her hair: finger 0 holds the tool and circles over the
+// hair, one move a frame. Reported against idle bath frames measured first in the same run.
+void BM_BathFrameWhileFoaming(benchmark::State& state) {
+    const SceneRow row{GameController::kBathScene, "BathScene"};
+    if (!bringOnStage(row)) {
+        state.SkipWithError("the bath could not be put on stage");
+        return;
+    }
+    engine::Director* director = session->director();
+    engine::Scene* running = director->getRunningScene();
+    auto* bath = running && !running->getChildren().empty()
+                     ? dynamic_cast<BathScene*>(running->getChildren().front())
+                     : nullptr;
+    Tool* shampoo = bath && bath->getToolBar() ? bath->getToolBar()->getTool(3, 1) : nullptr;
+    if (shampoo == nullptr) {
+        state.SkipWithError("no shampoo on page 3");
+        return;
+    }
+    bath->getToolBar()->scrollToPage(3, true);
+    session->seconds(1.0);
+    const auto timedFrames = [director](int count) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) {
+            director->mainLoop();
+        }
+        return millisecondsSince(start) / count;
+    };
+    const double idleMs = timedFrames(60);
+
+    engine::Sprite* normal = shampoo->getNormalSprite();
+    const engine::Size size = normal->getContentSize();
+    const engine::Vec2 from =
+        normal->convertToWorldSpace(engine::Vec2(size.width / 2.0f, size.height / 2.0f));
+    const engine::Vec2 hair(320.0f, 765.0f);
+    engine::EventDispatcher* input = director->getEventDispatcher();
+    input->queueTouch(engine::TouchPhase::Began, 0, from);
+    director->mainLoop();
+    for (int step = 1; step <= 12; ++step) {
+        input->queueTouch(engine::TouchPhase::Moved, 0,
+                          from + (hair - from) * (static_cast<float>(step) / 12.0f));
+        director->mainLoop();
+    }
+    double totalMs = 0.0;
+    long frames = 0;
+    float angle = 0.0f;
+    for (auto _ : state) {
+        angle += 0.2f;
+        input->queueTouch(engine::TouchPhase::Moved, 0,
+                          hair + engine::Vec2(90.0f * std::cos(angle), 40.0f * std::sin(angle)));
+        const auto start = std::chrono::steady_clock::now();
+        director->mainLoop();
+        totalMs += millisecondsSince(start);
+        ++frames;
+    }
+    input->queueTouch(engine::TouchPhase::Ended, 0, hair);
+    director->mainLoop();
+    const double meanMs = totalMs / static_cast<double>(frames);
+    state.counters["frame_ms"] = meanMs;
+    state.counters["idle_frame_ms"] = idleMs;
+    state.counters["vs_idle"] = meanMs / idleMs;
+    state.counters["budget_used_pct"] = 100.0 * meanMs / kFrameBudgetMs;
+    state.counters["bubbles"] = static_cast<double>(shampoo->getLogic()->getLogicResults().size());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -185,6 +256,10 @@ int main(int argc, char** argv) {
             ->MinTime(2.0)
             ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("BM_BathFrameWhileFoaming", BM_BathFrameWhileFoaming)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     session->printWarnings();

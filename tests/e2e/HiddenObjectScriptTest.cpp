@@ -55,7 +55,7 @@ TEST_F(HiddenObjectScriptTest, AnUnknownSceneOrABadSeedStopsThePlayerBeforeItSta
     ASSERT_NE(line, std::string::npos) << log;
     const std::string known = log.substr(line, log.find('\n', line) - line);
     for (const char* scene :
-         {" HiddScene", " HomeScene", " MapScene", " NailPresetScene", " ReceptionScene"}) {
+         {" BathScene", " HiddScene", " HomeScene", " MapScene", " NailPresetScene", " ReceptionScene"}) {
         EXPECT_NE(known.find(scene), std::string::npos) << known;
     }
     EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));

@@ -64,11 +64,11 @@ TEST_F(PlayerRunTest, TheMainRoadGoesFromTheGuestChoiceThroughTheDressUpRoomAndB
     ASSERT_EQ(runPlayer("", "360x640"), 0) << read(folder_ / "player.log");
     const std::string log = read(folder_ / "out" / "scenes.log");
     std::size_t at = 0;
-    // The dress-up room leads into both photo booths; "next" in the second ends back on it until
-    // the cake exists.
+    // The bath's exit ends in a new bath until the spa exists; the dress-up room leads into both
+    // photo booths, and "next" in the second ends back on it until the cake exists.
     for (const char* scene : {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene",
-                              "MapScene", "MapScene", "DressUpScene", "PhotoScene", "PhotoSecondScene",
-                              "PhotoSecondScene", "MapScene", "ReceptionScene"}) {
+                              "MapScene", "BathScene", "BathScene", "MapScene", "DressUpScene", "PhotoScene",
+                              "PhotoSecondScene", "PhotoSecondScene", "MapScene", "ReceptionScene"}) {
         at = log.find(scene, at);
         ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
         ++at;
