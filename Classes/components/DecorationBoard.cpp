@@ -32,8 +32,8 @@ using namespace engine;
 
 const Vec2 DecorationBoard::kFoldPlace{53.44f, 150.7f};
 
-bool DecorationBoard::build(Layer* uiLayer, int pageCount, const IconFolder& iconFolder, const IconPath& iconPath,
-                            ItemTap tap) {
+bool DecorationBoard::build(Layer* uiLayer, int pageCount, const IconFolder& iconFolder,
+                            const IconPath& iconPath, ItemTap tap) {
     pageViewer_ = PageViewer::create(kPagerHeight);
     if (!Log::check(uiLayer != nullptr && pageViewer_ != nullptr, "DecorationBoard: no pager")) {
         return false;
@@ -46,7 +46,8 @@ bool DecorationBoard::build(Layer* uiLayer, int pageCount, const IconFolder& ico
         for (int number = 1; number <= count; ++number) {
             Sprite* icon = Sprite::create(iconPath(page, number));
             if (icon == nullptr) {
-                Log::debug("DecorationBoard", "an icon that does not load is left out: " + iconPath(page, number));
+                Log::debug("DecorationBoard",
+                           "an icon that does not load is left out: " + iconPath(page, number));
                 continue;
             }
             Node* cell = Node::create();
@@ -77,7 +78,8 @@ bool DecorationBoard::build(Layer* uiLayer, int pageCount, const IconFolder& ico
     foldBox_ = CheckBox::create(kFoldDownPicture, kFoldDownPicture, kFoldUpPicture);
     if (foldBox_ != nullptr) {
         KJVisibleRect::setPosition(foldBox_, kFoldPlace, kBorderLeft, kBorderBottom);
-        foldBox_->addEventListener([this](Ref*, CheckBox::EventType type) { fold(type == CheckBox::EventType::SELECTED); });
+        foldBox_->addEventListener(
+            [this](Ref*, CheckBox::EventType type) { fold(type == CheckBox::EventType::SELECTED); });
         uiLayer->addChild(foldBox_);
     }
     pagePanel_ = Sprite::create(kPanelPicture);
@@ -122,7 +124,8 @@ int DecorationBoard::pictureNumber(int page0, int item0) const {
         return 0;
     }
     const std::vector<int>& numbers = numbers_[static_cast<std::size_t>(page0)];
-    return item0 >= 0 && item0 < static_cast<int>(numbers.size()) ? numbers[static_cast<std::size_t>(item0)] : 0;
+    return item0 >= 0 && item0 < static_cast<int>(numbers.size()) ? numbers[static_cast<std::size_t>(item0)]
+                                                                  : 0;
 }
 
 void DecorationBoard::mark(int page, int item) {
@@ -168,8 +171,8 @@ int DecorationBoard::starsFor(float pct) {
     return pct <= 70.0f ? 4 : 5;
 }
 
-NailDecoSprite* DecorationBoard::dropDecoration(const std::string& picture, Node* parent, const Rect& active, Node* item,
-                                                const Vec2& target) {
+NailDecoSprite* DecorationBoard::dropDecoration(const std::string& picture, Node* parent, const Rect& active,
+                                                Node* item, const Vec2& target) {
     if (parent == nullptr) {
         return nullptr;
     }
@@ -230,7 +233,8 @@ void DecorationBoard::showZoomTips(Layer* uiLayer, ArmatureFiles& files, const s
 }
 
 RenderTexture* DecorationBoard::capture(Node* background, Node* content) {
-    return NodeHelper::getInstance()->captureScreen({background, content}, Size(kCaptureWidth, kCaptureHeight));
+    return NodeHelper::getInstance()->captureScreen({background, content},
+                                                    Size(kCaptureWidth, kCaptureHeight));
 }
 
 Sprite* DecorationBoard::pictureOf(RenderTexture* capture) {

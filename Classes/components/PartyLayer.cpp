@@ -47,7 +47,8 @@ bool PartyLayer::addBar(const char* picture, const char* name) {
     Button* own = Button::create(picture);
     own->setName(name);
     uiLayer->addRightPanelItem(own, UILayer::uiCustom);
-    uiLayer->setDelegate([this](Ref* sender, Widget::TouchEventType type) { return buttonClick(sender, type); });
+    uiLayer->setDelegate(
+        [this](Ref* sender, Widget::TouchEventType type) { return buttonClick(sender, type); });
     addToUILayer(uiLayer, zorder::kButtonBar);
     GameController::getInstance()->setCurrentUILayer(uiLayer);
     return true;

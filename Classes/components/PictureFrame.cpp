@@ -37,8 +37,9 @@ Vec2 centreOf(Node* node) {
 
 // The landing's shake on the frame and the slot.
 FiniteTimeAction* wobble() {
-    FiniteTimeAction* turn = Sequence::create({RotateBy::create(0.05f, -1.0f), RotateBy::create(0.05f, 1.0f),
-                                               RotateBy::create(0.05f, 1.0f), RotateBy::create(0.05f, -1.0f)});
+    FiniteTimeAction* turn =
+        Sequence::create({RotateBy::create(0.05f, -1.0f), RotateBy::create(0.05f, 1.0f),
+                          RotateBy::create(0.05f, 1.0f), RotateBy::create(0.05f, -1.0f)});
     FiniteTimeAction* squash = Sequence::create({ScaleTo::create(0.1f, 0.975f), ScaleTo::create(0.1f, 1.0f)});
     return Spawn::create({Repeat::create(turn, 2), squash});
 }
@@ -59,7 +60,8 @@ void flyStar(Widget* frame, int slotNumber, float flightSeconds) {
     slot->addChild(star);
     star->runAction(Sequence::create({
         Spawn::create({FadeIn::create(flightSeconds), ScaleTo::create(flightSeconds, 1.0f),
-                       MoveTo::create(flightSeconds, centre), RotateBy::create(flightSeconds, PictureFrame::kStarTurn)}),
+                       MoveTo::create(flightSeconds, centre),
+                       RotateBy::create(flightSeconds, PictureFrame::kStarTurn)}),
         CallFunc::create([frame, slot] {
             if (Widget* photoBg = Helper::seekWidgetByName(frame, PictureFrame::kPhotoBgName)) {
                 photoBg->runAction(wobble());
@@ -67,7 +69,8 @@ void flyStar(Widget* frame, int slotNumber, float flightSeconds) {
             slot->runAction(wobble());
             KJAudioUtil::getInstance()->playEffect(PictureFrame::kStarSound, false);
             Widget* photo = Helper::seekWidgetByName(frame, PictureFrame::kPhotoName);
-            ParticleSystemQuad* sparkle = photo != nullptr ? ParticleSystemQuad::create(PictureFrame::kStarParticle) : nullptr;
+            ParticleSystemQuad* sparkle =
+                photo != nullptr ? ParticleSystemQuad::create(PictureFrame::kStarParticle) : nullptr;
             if (sparkle != nullptr) {
                 sparkle->setPosition(slot->getPosition());
                 photo->addChild(sparkle);
@@ -106,8 +109,9 @@ void PictureFrame::flyStars(Widget* frame, int stars, float flightSeconds) {
         return;
     }
     for (int k = 0; k < stars; ++k) {
-        frame->runAction(Sequence::create({DelayTime::create(static_cast<float>(k) * kStarInterval),
-                                           CallFunc::create([frame, k, flightSeconds] { flyStar(frame, k + 1, flightSeconds); })}));
+        frame->runAction(Sequence::create(
+            {DelayTime::create(static_cast<float>(k) * kStarInterval),
+             CallFunc::create([frame, k, flightSeconds] { flyStar(frame, k + 1, flightSeconds); })}));
     }
 }
 
@@ -145,7 +149,8 @@ bool PictureFrame::save() {
     TVKInternalLibManager::getInstance()->saveToAlbum(
         image.get(),
         [](bool saved) {
-            TVKInternalLibManager::getInstance()->popAlertDialog(saved ? BasePhoto::kSavedText : BasePhoto::kFailedText);
+            TVKInternalLibManager::getInstance()->popAlertDialog(saved ? BasePhoto::kSavedText
+                                                                       : BasePhoto::kFailedText);
         },
         BasePhoto::kAlbum);
     return true;

@@ -14,6 +14,7 @@ bool VoiceGate::play(Node* owner, const std::string& path, float seconds) {
     }
     ready_ = false;
     KJAudioUtil::getInstance()->playEffect(path, false);
-    owner->runAction(Sequence::create({DelayTime::create(seconds), CallFunc::create([this] { ready_ = true; })}));
+    owner->runAction(
+        Sequence::create({DelayTime::create(seconds), CallFunc::create([this] { ready_ = true; })}));
     return true;
 }

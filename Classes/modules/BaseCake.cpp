@@ -151,13 +151,15 @@ void BaseCake::pageItemClick(Node* item, int page0, int item0) {
         NodeHelper::getInstance()->changeBoneSkin(armature_, bone, picture);
     } else if (armature_ != nullptr) {
         const Vec2 target = getDecPos();
-        NailDecoSprite* decoration = DecorationBoard::dropDecoration(picture, armature_, armature_->getBoundingBox(), item, target);
+        NailDecoSprite* decoration =
+            DecorationBoard::dropDecoration(picture, armature_, armature_->getBoundingBox(), item, target);
         if (decoration != nullptr) {
             decoration->dropOutsideCallback = [this](NailDecoSprite* dropped) { deleteSprite(dropped); };
             showZoomTips(armature_->convertToWorldSpace(target));
         }
     }
-    playEffect(kVoiceLines[static_cast<std::size_t>(lrand48() % static_cast<long>(kVoiceLines.size()))], kVoiceSeconds);
+    playEffect(kVoiceLines[static_cast<std::size_t>(lrand48() % static_cast<long>(kVoiceLines.size()))],
+               kVoiceSeconds);
 }
 
 void BaseCake::showZoomTips(const Vec2& worldPoint) {

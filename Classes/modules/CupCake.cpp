@@ -5,7 +5,8 @@
 
 using namespace engine;
 
-const std::array<const char*, CupCake::kPageSize> CupCake::kBoneNames = {"cup", "cake", "cream", "", "candy", ""};
+const std::array<const char*, CupCake::kPageSize> CupCake::kBoneNames = {"cup", "cake",  "cream",
+                                                                         "",    "candy", ""};
 
 CupCake* CupCake::createWithFile(const std::string& armatureFile) {
     return engine::createWith<CupCake>(&CupCake::initWithFile, armatureFile);

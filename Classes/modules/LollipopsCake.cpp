@@ -5,7 +5,8 @@
 
 using namespace engine;
 
-const std::array<const char*, LollipopsCake::kPageSize> LollipopsCake::kBoneNames = {"cup", "cake", "syrup", "", "candy", "decoration"};
+const std::array<const char*, LollipopsCake::kPageSize> LollipopsCake::kBoneNames = {
+    "cup", "cake", "syrup", "", "candy", "decoration"};
 
 LollipopsCake* LollipopsCake::createWithFile(const std::string& armatureFile) {
     return engine::createWith<LollipopsCake>(&LollipopsCake::initWithFile, armatureFile);

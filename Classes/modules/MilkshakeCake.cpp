@@ -8,7 +8,8 @@
 
 using namespace engine;
 
-const std::array<const char*, MilkshakeCake::kPageSize> MilkshakeCake::kBoneNames = {"cup", "milk", "cream", "", "candy", "decoration_1", ""};
+const std::array<const char*, MilkshakeCake::kPageSize> MilkshakeCake::kBoneNames = {
+    "cup", "milk", "cream", "", "candy", "decoration_1", ""};
 
 MilkshakeCake* MilkshakeCake::createWithFile(const std::string& armatureFile) {
     return engine::createWith<MilkshakeCake>(&MilkshakeCake::initWithFile, armatureFile);

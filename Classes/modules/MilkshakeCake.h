@@ -5,7 +5,8 @@
 
 #include <array>
 
-// The milk shake: cup, milk (pictured for the cup it is in), cream, shared decorations, candy, a decoration bone and its own free decorations.
+// The milk shake: cup, milk (pictured for the cup it is in), cream, shared decorations, candy, a decoration
+// bone and its own free decorations.
 class MilkshakeCake : public BaseCake {
     friend struct engine::CreateAccess;
 
@@ -36,6 +37,7 @@ public:
 
 protected:
     MilkshakeCake() = default;
+
 private:
     int cupIndex_ = 1;
     int milkIndex_ = 1;

@@ -5,7 +5,8 @@
 
 using namespace engine;
 
-const std::array<const char*, MiniCake::kPageSize> MiniCake::kBoneNames = {"plate", "cake", "cream", "", "candy", ""};
+const std::array<const char*, MiniCake::kPageSize> MiniCake::kBoneNames = {"plate", "cake",  "cream",
+                                                                           "",      "candy", ""};
 
 MiniCake* MiniCake::createWithFile(const std::string& armatureFile) {
     return engine::createWith<MiniCake>(&MiniCake::initWithFile, armatureFile);

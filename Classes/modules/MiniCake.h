@@ -30,5 +30,4 @@ public:
 
 protected:
     MiniCake() = default;
-
 };

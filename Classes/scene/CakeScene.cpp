@@ -41,8 +41,8 @@ constexpr float kPulseSeconds = 1.5f;
 } // namespace
 
 const Vec2 CakeScene::kBlankCakePlace{350.0f, 450.0f};
-const std::array<Vec2, 4> CakeScene::kChoicePlaces = {
-    Vec2(173.98f, 691.11f), Vec2(477.0f, 693.1f), Vec2(188.95f, 301.13f), Vec2(487.99f, 296.13f)};
+const std::array<Vec2, 4> CakeScene::kChoicePlaces = {Vec2(173.98f, 691.11f), Vec2(477.0f, 693.1f),
+                                                      Vec2(188.95f, 301.13f), Vec2(487.99f, 296.13f)};
 
 CakeScene* CakeScene::create() {
     return engine::create<CakeScene>();
@@ -134,7 +134,8 @@ void CakeScene::showChooseLayer() {
         choice->setName(std::to_string(kind));
         choice->setScale(0.0f);
         // Placed in the layer's own space, which spans the visible screen.
-        choice->setPosition(KJVisibleRect::getPositionAdapted(kChoicePlaces[kind]) - Director::getInstance()->getVisibleOrigin());
+        choice->setPosition(KJVisibleRect::getPositionAdapted(kChoicePlaces[kind]) -
+                            Director::getInstance()->getVisibleOrigin());
         chooseLayer->addChild(choice);
         NodeHelper::getInstance()->addNodeEvent(choice, [this](NodeHelper::_EventParams params) {
             if (params.isTouchEndedInSide()) {
@@ -143,13 +144,13 @@ void CakeScene::showChooseLayer() {
         });
         choices.push_back(choice);
     }
-    chooseLayer->runAction(Sequence::create({FadeTo::create(0.15f, kDimOpacity), CallFunc::create([this, choices] {
-                                                 for (Node* choice : choices) {
-                                                     choice->runAction(Sequence::create(
-                                                         {ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f),
-                                                          CallFunc::create([this, choice] { pulse(choice); })}));
-                                                 }
-                                             })}));
+    chooseLayer->runAction(Sequence::create(
+        {FadeTo::create(0.15f, kDimOpacity), CallFunc::create([this, choices] {
+             for (Node* choice : choices) {
+                 choice->runAction(Sequence::create({ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f),
+                                                     CallFunc::create([this, choice] { pulse(choice); })}));
+             }
+         })}));
     if (blankCake != nullptr) {
         blankCake->stopAllActions();
     }
@@ -195,8 +196,9 @@ void CakeScene::afterMakeCake(Sprite* picture, int stars) {
     }
     for (const char* name : {PictureFrame::kSaveName, kNextName, kCakeName}) {
         if (Widget* button = Helper::seekWidgetByName(frame, name)) {
-            button->addTouchEventListener(
-                [this, frame](Ref* sender, Widget::TouchEventType type) { onFrameButton(frame, sender, type); });
+            button->addTouchEventListener([this, frame](Ref* sender, Widget::TouchEventType type) {
+                onFrameButton(frame, sender, type);
+            });
         }
     }
     PictureFrame::putPicture(frame, picture);
@@ -235,8 +237,8 @@ void CakeScene::onPermissionGrantedResult(int requestCode, bool granted) {
         Log::print(LogPriority::Debug, kTag, "-------->anroid runtime permisson was granted,requestcode = %d",
                    requestCode);
     } else {
-        Log::print(LogPriority::Debug, kTag, "-------->anroid runtime permisson was not  granted,requestcode = %d",
-                   requestCode);
+        Log::print(LogPriority::Debug, kTag,
+                   "-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
     }
 }
 

@@ -27,12 +27,15 @@ constexpr const char* kTag = "TableScene";
 
 } // namespace
 
-const std::array<const char*, 6> TableScene::kTableCategories = {"desk",    "antependium", "cookies",
+const std::array<const char*, 6> TableScene::kTableCategories = {"desk",   "antependium", "cookies",
                                                                  "teacup", "teapot",      "vase"};
 const std::array<const char*, 6> TableScene::kVoiceLines = {
-    "sound/model/table/fantastic.mp3",   "sound/model/table/cool.mp3",
-    "sound/model/table/You are reading my mind.mp3", "sound/model/table/Adorable.mp3",
-    "sound/model/table/awesome.mp3",     "sound/model/table/Great choice.mp3",
+    "sound/model/table/fantastic.mp3",
+    "sound/model/table/cool.mp3",
+    "sound/model/table/You are reading my mind.mp3",
+    "sound/model/table/Adorable.mp3",
+    "sound/model/table/awesome.mp3",
+    "sound/model/table/Great choice.mp3",
 };
 
 TableScene* TableScene::create() {
@@ -109,7 +112,8 @@ void TableScene::pageItemClick(Node* item, int page0, int item0) {
     board_.computeScore(page0, item0);
     const int page = page0 + 1;
     board_.mark(page, item0 + 1);
-    const std::string picture = folderOf(page) + "/" + std::to_string(board_.pictureNumber(page0, item0)) + ".png";
+    const std::string picture =
+        folderOf(page) + "/" + std::to_string(board_.pictureNumber(page0, item0)) + ".png";
     if (desk == nullptr) {
         return;
     }
@@ -121,7 +125,8 @@ void TableScene::pageItemClick(Node* item, int page0, int item0) {
     } else {
         const Size visible = Director::getInstance()->getVisibleSize();
         const Vec2 centre(visible.width / 2, visible.height / 2);
-        if (DecorationBoard::dropDecoration(picture, desk, desk->getBoundingBox(), item, desk->convertToNodeSpace(centre))) {
+        if (DecorationBoard::dropDecoration(picture, desk, desk->getBoundingBox(), item,
+                                            desk->convertToNodeSpace(centre))) {
             DecorationBoard::showZoomTips(uiLayer_, armatureFiles_, kZoomName, centre);
         }
     }
@@ -153,8 +158,9 @@ void TableScene::showPhotoFrame(Sprite* picture, int stars) {
     frame_ = WeakRef<Widget>(frame);
     for (const char* name : {PictureFrame::kSaveName, kMapName}) {
         if (Widget* button = Helper::seekWidgetByName(frame, name)) {
-            button->addTouchEventListener(
-                [this, frame](Ref* sender, Widget::TouchEventType type) { onFrameButton(frame, sender, type); });
+            button->addTouchEventListener([this, frame](Ref* sender, Widget::TouchEventType type) {
+                onFrameButton(frame, sender, type);
+            });
         }
     }
     PictureFrame::putPicture(frame, picture);
