@@ -93,6 +93,40 @@ Widget* PictureFrame::open(Layer* uiLayer, const std::string& layoutFile) {
     return frame;
 }
 
+Widget* PictureFrame::show(Layer* uiLayer, const std::string& layoutFile, Sprite* picture, int stars,
+                           float flightSeconds, std::initializer_list<const char*> buttons,
+                           const std::function<void(Widget*, Ref*, Widget::TouchEventType)>& handler) {
+    Widget* frame = open(uiLayer, layoutFile);
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    for (const char* name : buttons) {
+        if (Widget* button = Helper::seekWidgetByName(frame, name)) {
+            button->addTouchEventListener(
+                [handler, frame](Ref* sender, Widget::TouchEventType type) { handler(frame, sender, type); });
+        }
+    }
+    putPicture(frame, picture);
+    flyStars(frame, stars, flightSeconds);
+    return frame;
+}
+
+bool PictureFrame::answerPermission(Node* owner, const char* logTag, int expectedCode, int requestCode,
+                                    bool granted, std::function<void()> save) {
+    if (requestCode != expectedCode || owner == nullptr) {
+        return false;
+    }
+    if (granted) {
+        owner->runAction(Sequence::create({DelayTime::create(0.0f), CallFunc::create(std::move(save))}));
+        Log::print(LogPriority::Debug, logTag,
+                   "-------->anroid runtime permisson was granted,requestcode = %d", requestCode);
+    } else {
+        Log::print(LogPriority::Debug, logTag,
+                   "-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
+    }
+    return true;
+}
+
 void PictureFrame::putPicture(Widget* frame, Sprite* picture) {
     Widget* photo = frame != nullptr ? Helper::seekWidgetByName(frame, kPhotoName) : nullptr;
     if (!Log::check(photo != nullptr && picture != nullptr, "PictureFrame: no photo for the picture")) {

@@ -2,15 +2,18 @@
 
 #include "engine/2d/RenderTexture.h"
 #include "engine/base/RefPtr.h"
+#include "engine/ui/Widget.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 
 namespace engine {
 class Layer;
+class Node;
+class Ref;
 class RenderTexture;
 class Sprite;
-class Widget;
 } // namespace engine
 
 // The framed picture of the cake and the table: the frame hung on the photo base's rope, the
@@ -34,6 +37,16 @@ public:
     // The layout's frame over the whole screen in the UI layer, hung on the rope; null when the
     // layout cannot be read.
     static engine::Widget* open(engine::Layer* uiLayer, const std::string& layoutFile);
+    // The frame with the picture and its stars, its named buttons all answered by the handler.
+    static engine::Widget* show(engine::Layer* uiLayer, const std::string& layoutFile,
+                                engine::Sprite* picture, int stars, float flightSeconds,
+                                std::initializer_list<const char*> buttons,
+                                const std::function<void(engine::Widget* frame, engine::Ref* sender,
+                                                         engine::Widget::TouchEventType type)>& handler);
+    // The storage permission's answer for the expected request: logged, and a grant runs the save
+    // on the owner's next frame. False for another request's answer.
+    static bool answerPermission(engine::Node* owner, const char* logTag, int expectedCode, int requestCode,
+                                 bool granted, std::function<void()> save);
     // The picture in the frame's "photo": centred, flipped upright.
     static void putPicture(engine::Widget* frame, engine::Sprite* picture);
     // One star every interval into the slots 1 to `stars`, each flying in `flightSeconds`; a slot

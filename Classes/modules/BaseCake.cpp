@@ -127,6 +127,17 @@ void BaseCake::buildPageViewer() {
     }
 }
 
+std::string BaseCake::boneOf(std::span<const char* const> bones, int page) {
+    return page >= 1 && page <= static_cast<int>(bones.size()) ? bones[static_cast<std::size_t>(page - 1)]
+                                                               : "";
+}
+
+Vec2 BaseCake::decorationLanding(float rise) const {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    const Vec2 centre(visible.width / 2, visible.height / 2);
+    return (armature_ != nullptr ? armature_->convertToNodeSpace(centre) : centre) + Vec2(0.0f, rise);
+}
+
 void BaseCake::onEnter() {
     WynLayer::onEnter();
     KJAudioUtil::getInstance()->playEffect(kEnterSound, false);

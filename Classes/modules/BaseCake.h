@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ protected:
     BaseCake() = default;
     // Every kind's initPageViewer.
     void buildPageViewer();
+    // The bone of the page (from 1) in a kind's list; "" beyond it.
+    static std::string boneOf(std::span<const char* const> bones, int page);
+    // Half the visible size as a world point in the armature's space, raised by the kind's rise.
+    engine::Vec2 decorationLanding(float rise) const;
 
     std::string armatureFile_;
     engine::Armature* armature_ = nullptr;

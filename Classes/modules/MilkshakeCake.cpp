@@ -1,7 +1,6 @@
 #include "Classes/modules/MilkshakeCake.h"
 
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
-#include "engine/2d/Director.h"
 #include "engine/armature/Armature.h"
 
 #include <cstdio>
@@ -28,14 +27,11 @@ bool MilkshakeCake::isPublicRes(int page) {
 }
 
 std::string MilkshakeCake::getBoneName(int page) {
-    return page >= 1 && page <= kPageSize ? kBoneNames[static_cast<std::size_t>(page - 1)] : "";
+    return boneOf(kBoneNames, page);
 }
 
 Vec2 MilkshakeCake::getDecPos() {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const Vec2 centre(visible.width / 2, visible.height / 2);
-    const Vec2 local = armature_ != nullptr ? armature_->convertToNodeSpace(centre) : centre;
-    return local + Vec2(0.0f, kDecorationRise);
+    return decorationLanding(kDecorationRise);
 }
 
 void MilkshakeCake::pageItemClick(Node* item, int page0, int item0) {

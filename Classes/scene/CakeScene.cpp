@@ -186,23 +186,15 @@ void CakeScene::typeCakeClick(Node* choice) {
 
 void CakeScene::afterMakeCake(Sprite* picture, int stars) {
     playEffect(kFinishedVoice, kVoiceSeconds);
-    Widget* frame = PictureFrame::open(uiLayer_, kFrameFile);
-    if (frame == nullptr) {
-        return;
-    }
-    if (Widget* next = Helper::seekWidgetByName(frame, kNextName)) {
+    Widget* frame = PictureFrame::show(uiLayer_, kFrameFile, picture, stars, kStarSeconds,
+                                       {PictureFrame::kSaveName, kNextName, kCakeName},
+                                       [this](Widget* shown, Ref* sender, Widget::TouchEventType type) {
+                                           onFrameButton(shown, sender, type);
+                                       });
+    if (Widget* next = frame != nullptr ? Helper::seekWidgetByName(frame, kNextName) : nullptr) {
         next->runAction(RepeatForever::create(
             Sequence::create({ScaleTo::create(kPulseSeconds, 1.1f), ScaleTo::create(kPulseSeconds, 0.9f)})));
     }
-    for (const char* name : {PictureFrame::kSaveName, kNextName, kCakeName}) {
-        if (Widget* button = Helper::seekWidgetByName(frame, name)) {
-            button->addTouchEventListener([this, frame](Ref* sender, Widget::TouchEventType type) {
-                onFrameButton(frame, sender, type);
-            });
-        }
-    }
-    PictureFrame::putPicture(frame, picture);
-    PictureFrame::flyStars(frame, stars, kStarSeconds);
 }
 
 void CakeScene::onFrameButton(Widget* frame, Ref* sender, Widget::TouchEventType type) {
@@ -229,17 +221,8 @@ void CakeScene::onFrameButton(Widget* frame, Ref* sender, Widget::TouchEventType
 }
 
 void CakeScene::onPermissionGrantedResult(int requestCode, bool granted) {
-    if (requestCode != kPermissionRequestCode) {
-        return;
-    }
-    if (granted) {
-        runAction(Sequence::create({DelayTime::create(0.0f), CallFunc::create([this] { saveImage(); })}));
-        Log::print(LogPriority::Debug, kTag, "-------->anroid runtime permisson was granted,requestcode = %d",
-                   requestCode);
-    } else {
-        Log::print(LogPriority::Debug, kTag,
-                   "-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
-    }
+    PictureFrame::answerPermission(this, kTag, kPermissionRequestCode, requestCode, granted,
+                                   [this] { saveImage(); });
 }
 
 void CakeScene::saveImage() {

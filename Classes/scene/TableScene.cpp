@@ -151,20 +151,11 @@ void TableScene::takePicture() {
 
 void TableScene::showPhotoFrame(Sprite* picture, int stars) {
     playEffect(kFinishedVoice, kVoiceSeconds);
-    Widget* frame = PictureFrame::open(uiLayer_, kFrameFile);
-    if (frame == nullptr) {
-        return;
-    }
-    frame_ = WeakRef<Widget>(frame);
-    for (const char* name : {PictureFrame::kSaveName, kMapName}) {
-        if (Widget* button = Helper::seekWidgetByName(frame, name)) {
-            button->addTouchEventListener([this, frame](Ref* sender, Widget::TouchEventType type) {
-                onFrameButton(frame, sender, type);
-            });
-        }
-    }
-    PictureFrame::putPicture(frame, picture);
-    PictureFrame::flyStars(frame, stars, kStarSeconds);
+    frame_ = PictureFrame::show(uiLayer_, kFrameFile, picture, stars, kStarSeconds,
+                                {PictureFrame::kSaveName, kMapName},
+                                [this](Widget* shown, Ref* sender, Widget::TouchEventType type) {
+                                    onFrameButton(shown, sender, type);
+                                });
 }
 
 void TableScene::onFrameButton(Widget* frame, Ref* sender, Widget::TouchEventType type) {

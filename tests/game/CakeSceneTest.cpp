@@ -58,6 +58,18 @@ protected:
         seconds(1.5); // the pager's glide to page 1
         return cakeOf(scene);
     }
+    // A cake of the kind, done at once (the swipe onto the last page is tested on its own): its frame.
+    Widget* finishedFrame(CakeScene* scene, int kind) {
+        BaseCake* cake = pick(scene, kind);
+        if (cake == nullptr) {
+            ADD_FAILURE() << "no cake";
+            return nullptr;
+        }
+        cake->getDoneButton()->setVisible(true);
+        tap(centreOf(cake->getDoneButton()));
+        seconds(1.5);
+        return frameIn(scene);
+    }
     // Every item tapped once, through the pager's own handler.
     static void tapItems(BaseCake* cake, int count) {
         int tapped = 0;
@@ -287,12 +299,7 @@ TEST_F(CakeSceneTest, SaveAsksWithCode3AndAGrantSavesTheKeptPictureOnce) {
     frames(1);
     EXPECT_TRUE(alerts().empty());
 
-    BaseCake* cake = pick(scene, 2);
-    ASSERT_NE(cake, nullptr);
-    cake->getDoneButton()->setVisible(true);
-    tap(centreOf(cake->getDoneButton()));
-    seconds(1.5);
-    Widget* frame = frameIn(scene);
+    Widget* frame = finishedFrame(scene, 2);
     ASSERT_NE(frame, nullptr);
     RuntimePermissionManager::getInstance()->resultCallback.reset();
     tap(centreOf(widgetIn(frame, "btn_save")));
@@ -341,12 +348,7 @@ TEST_F(CakeSceneTest, TheChooserClosesOnTheDimAndAnotherCakeOrNextLeadOn) {
     seconds(1.0);
     EXPECT_NE(scene->getBlankCake()->getScale(), 1.0f) << "pulsing";
 
-    BaseCake* cake = pick(scene, 0);
-    ASSERT_NE(cake, nullptr);
-    cake->getDoneButton()->setVisible(true);
-    tap(centreOf(cake->getDoneButton()));
-    seconds(1.5);
-    Widget* frame = frameIn(scene);
+    Widget* frame = finishedFrame(scene, 0);
     ASSERT_NE(frame, nullptr);
     tap(centreOf(widgetIn(frame, "btn_cake")));
     frames(1);
@@ -354,12 +356,9 @@ TEST_F(CakeSceneTest, TheChooserClosesOnTheDimAndAnotherCakeOrNextLeadOn) {
     ASSERT_NE(scene->getChooseLayer(), nullptr) << "another cake";
 
     tap(onScreen(Vec2(330, 500)));
-    cake = pick(scene, 3);
-    ASSERT_NE(cake, nullptr);
-    cake->getDoneButton()->setVisible(true);
-    tap(centreOf(cake->getDoneButton()));
-    seconds(1.5);
-    tap(centreOf(widgetIn(frameIn(scene), "btn_next")));
+    frame = finishedFrame(scene, 3);
+    ASSERT_NE(frame, nullptr);
+    tap(centreOf(widgetIn(frame, "btn_next")));
     EXPECT_NE(waitFor<TableScene>(), nullptr) << "next goes to the table";
 }
 
