@@ -8,6 +8,7 @@
 #include "Classes/scene/MapScene.h"
 #include "Classes/scene/TableScene.h"
 #include "engine/2d/Director.h"
+#include "engine/base/WeakRef.h"
 #include "engine/ui/Layout.h"
 
 namespace scenetest {
@@ -101,8 +102,9 @@ TEST_F(TableSceneTest, AnotherTableKeepsTheClothAndTheDecorationsAndADropOffTheT
     touch(engine::TouchPhase::Began, from);
     touch(engine::TouchPhase::Moved, Vec2(from.x, 940));
     touch(engine::TouchPhase::Ended, Vec2(from.x, 940));
+    const engine::WeakRef<NailDecoSprite> dropped(teapot);
     seconds(0.3);
-    EXPECT_EQ(teapot->getParent(), nullptr);
+    EXPECT_EQ(dropped.get(), nullptr) << "shrunk and removed";
 }
 
 TEST_F(TableSceneTest, EveryItemOfAllSixPagesGivesFiveStarsAndTheFrameSavesWithoutAPermission) {
