@@ -9,12 +9,14 @@
 #include "Classes/components/PopDialog.h"
 #include "Classes/components/UILayer.h"
 #include "Classes/scene/BathScene.h"
+#include "Classes/scene/CakeScene.h"
 #include "Classes/scene/DressUpScene.h"
 #include "Classes/scene/HomeScene.h"
 #include "Classes/scene/MapScene.h"
 #include "Classes/scene/PhotoScene.h"
 #include "Classes/scene/PhotoSecondScene.h"
 #include "Classes/scene/ReceptionScene.h"
+#include "Classes/scene/TableScene.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/TransitionFade.h"
@@ -53,8 +55,8 @@ std::array<GameController::_Controller, GameController::kSceneTypeCount> default
         {"kDressUpScene", &DressUpScene::scene},
         {"kPhotoScene", &PhotoScene::scene},
         {"kPhotoSecondScene", &PhotoSecondScene::scene},
-        {"kCakeScene", notBuiltYet},
-        {"kTableScene", notBuiltYet},
+        {"kCakeScene", &CakeScene::scene},
+        {"kTableScene", &TableScene::scene},
         {"kNone", notBuiltYet},
     }};
 }

@@ -9,6 +9,7 @@
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "Classes/components/GuideLayer.h"
 #include "Classes/components/PhotoUILayer.h"
+#include "Classes/components/PictureFrame.h"
 #include "Classes/components/UILayer.h"
 #include "Classes/platform/android/AdsManager.h"
 #include "Classes/platform/android/Analytics.h"
@@ -329,17 +330,8 @@ void BasePhoto::showRope(Node* frame) {
 // --- Saving ----------------------------------------------------------------------------------------
 
 void BasePhoto::onPermissionGrantedResult(int requestCode, bool granted) {
-    if (requestCode != kPermissionRequestCode) {
-        return;
-    }
-    if (granted) {
-        runAction(Sequence::create({DelayTime::create(0.0f), CallFunc::create([this] { saveImage(); })}));
-        Log::print(LogPriority::Debug, kTag, "-------->anroid runtime permisson was granted,requestcode = %d",
-                   requestCode);
-    } else {
-        Log::print(LogPriority::Debug, kTag,
-                   "-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
-    }
+    PictureFrame::answerPermission(this, kTag, kPermissionRequestCode, requestCode, granted,
+                                   [this] { saveImage(); });
 }
 
 void BasePhoto::saveImage() {

@@ -74,7 +74,7 @@ public:
     void takePhoto(engine::Ref* sender, engine::Widget::TouchEventType type);
     void particleClick(engine::Ref* sender, engine::Widget::TouchEventType type);
     void showPhotoFrame(engine::Widget* frame, engine::RenderTexture* capture);
-    void showRope(engine::Node* frame);
+    static void showRope(engine::Node* frame);
     void onPermissionGrantedResult(int requestCode, bool granted);
     void saveImage();
     void enterAction();

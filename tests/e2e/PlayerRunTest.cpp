@@ -60,15 +60,16 @@ TEST_F(PlayerRunTest, AFaultyScriptStopsBeforeTheGameStarts) {
     EXPECT_FALSE(fs::exists(folder_ / "out" / "scenes.log"));
 }
 
-TEST_F(PlayerRunTest, TheMainRoadGoesFromTheGuestChoiceThroughTheDressUpRoomAndBothPhotoBoothsAndBack) {
+TEST_F(PlayerRunTest,
+       TheMainRoadGoesFromTheGuestChoiceThroughTheDressUpRoomBothPhotoBoothsTheCakeAndTheTableAndBack) {
     ASSERT_EQ(runPlayer("", "360x640"), 0) << read(folder_ / "player.log");
     const std::string log = read(folder_ / "out" / "scenes.log");
     std::size_t at = 0;
     // The bath's exit ends in a new bath until the spa exists; the dress-up room leads into both
-    // photo booths, and "next" in the second ends back on it until the cake exists.
+    // photo booths, the second booth's "next" to the cake, the cake's frame to the table.
     for (const char* scene : {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene",
                               "MapScene", "BathScene", "BathScene", "MapScene", "DressUpScene", "PhotoScene",
-                              "PhotoSecondScene", "PhotoSecondScene", "MapScene", "ReceptionScene"}) {
+                              "PhotoSecondScene", "CakeScene", "TableScene", "MapScene", "ReceptionScene"}) {
         at = log.find(scene, at);
         ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
         ++at;
@@ -79,7 +80,8 @@ TEST_F(PlayerRunTest, TheMainRoadGoesFromTheGuestChoiceThroughTheDressUpRoomAndB
     }
     EXPECT_GE(shots, 5);
 
-    // Both booths saved their framed photo into the album: JPEGs a person can open.
+    // Both booths, the cake and the table saved their framed picture into the album: JPEGs a person
+    // can open.
     const fs::path album = folder_ / "out" / "storage" / "Velvet Garden Fete";
     ASSERT_TRUE(fs::is_directory(album)) << read(folder_ / "player.log");
     int pictures = 0;
@@ -91,7 +93,7 @@ TEST_F(PlayerRunTest, TheMainRoadGoesFromTheGuestChoiceThroughTheDressUpRoomAndB
         EXPECT_GT(picture.getWidth(), 100);
         ++pictures;
     }
-    EXPECT_EQ(pictures, 2);
+    EXPECT_EQ(pictures, 4);
 }
 
 } // namespace
