@@ -138,6 +138,21 @@ void PageStripLayer::callPageChange(const std::function<void(int)>& callback, in
     }
 }
 
+bool PageStripLayer::startScrollTo(int page, float seconds, const std::function<void(int)>& done) {
+    if (page < 1 || page > getPageCount() || seconds < 0.0f) {
+        return false;
+    }
+    if (seconds == 0.0f) {
+        setPage(page);
+        if (done) {
+            done(page);
+        }
+        return false;
+    }
+    startGlide(page - 1, seconds);
+    return true;
+}
+
 void PageStripLayer::markDot(int index) {
     page_strip::markDot(dots_, index);
 }

@@ -64,6 +64,10 @@ protected:
     void spreadPageChildren(engine::Layer* page) const;
     // Glides from where the pages are to the 0-based page over the seconds.
     void startGlide(int index, float seconds);
+    // Starts a timed scroll to the page from 1: false when there is nothing left to wait for (a
+    // page out of range or negative seconds do nothing; zero seconds sets the page and calls done
+    // at once), true when a glide started and the caller arranges the done call.
+    bool startScrollTo(int page, float seconds, const std::function<void(int)>& done);
     void markDot(int index);
     void requestLayout() { layoutPending_ = true; }
     bool isGliding() const { return glideRunning_; }

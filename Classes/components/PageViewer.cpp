@@ -168,17 +168,9 @@ Layer* PageViewer::getPage(int page) const {
 }
 
 void PageViewer::scrollToPage(int page, float seconds, std::function<void(int)> done) {
-    if (page < 1 || page > getPageCount() || seconds < 0.0f) {
+    if (!startScrollTo(page, seconds, done)) {
         return;
     }
-    if (seconds == 0.0f) {
-        setPage(page);
-        if (done) {
-            done(page);
-        }
-        return;
-    }
-    startGlide(page - 1, seconds);
     if (done) {
         // Bound to this viewer: it never fires once the viewer is gone.
         scheduleOnce([done = std::move(done), page](float) { done(page); }, seconds, kScrollDoneKey);

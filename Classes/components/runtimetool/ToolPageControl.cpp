@@ -220,17 +220,9 @@ void ToolPageControl::scrollToPage(int page, bool notify) {
 }
 
 void ToolPageControl::scrollToPage(int page, float seconds, std::function<void(int)> done) {
-    if (page < 1 || page > getPageCount() || seconds < 0.0f) {
+    if (!startScrollTo(page, seconds, done)) {
         return;
     }
-    if (seconds == 0.0f) {
-        setPage(page);
-        if (done) {
-            done(page);
-        }
-        return;
-    }
-    startGlide(page - 1, seconds);
     Action* finish =
         Sequence::create({DelayTime::create(seconds), CallFunc::create([done = std::move(done), page] {
                               if (done) {
