@@ -31,103 +31,28 @@ ToolPageControl* ToolPageControl::create(float height) {
     return engine::create<ToolPageControl>(height);
 }
 
-ToolPageControl::~ToolPageControl() {
-    if (listener_) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(listener_.get());
-    }
-}
-
 bool ToolPageControl::init(float height) {
-    const float width = Director::getInstance()->getVisibleSize().width;
-    if (!initWithColor(Color4B(255, 255, 0, 0), width, height)) {
-        return false;
-    }
-    setIgnoreAnchorPointForPosition(false);
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    // A clear fill passed down would make every tool in the bar invisible.
-    NodeHelper::keepOwnColourAndOpacity(this);
-
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* touch, Event* event) { return maskTouchBegin(touch, event); };
-    listener_->onTouchMoved = [this](Touch* touch, Event* event) { maskTouchMove(touch, event); };
-    listener_->onTouchEnded = [this](Touch* touch, Event* event) { maskTouchEnd(touch, event); };
-    listener_->onTouchCancelled = [this](Touch* touch, Event* event) { maskTouchCancel(touch, event); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(),
-                                                                                          this);
-    return true;
+    return initStrip(height, kTag);
 }
 
-void ToolPageControl::onEnter() {
-    LayerColor::onEnter();
-    scheduleUpdate();
+bool ToolPageControl::stripTouchBegan(Touch* touch, Event* event) {
+    return maskTouchBegin(touch, event);
 }
 
-void ToolPageControl::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    if (isVisible() && layoutDirty_) {
-        doLayout();
-    }
-    LayerColor::visit(renderer, parentTransform, parentFlags);
+void ToolPageControl::stripTouchMoved(Touch* touch, Event* event) {
+    maskTouchMove(touch, event);
 }
 
-void ToolPageControl::doLayout() {
-    currentIndex_ = page_strip::placePages(pages_, currentIndex_, getContentSize());
-    firstPage_ = pages_.empty() ? nullptr : pages_.front();
-    lastPage_ = pages_.empty() ? nullptr : pages_.back();
-    page_strip::placeDots(dots_, getContentSize().width, Size(dotWidth_, dotHeight_), currentIndex_);
-    layoutDirty_ = false;
+void ToolPageControl::stripTouchEnded(Touch* touch, Event* event) {
+    maskTouchEnd(touch, event);
 }
 
-void ToolPageControl::setSelected(int index) {
-    page_strip::markDot(dots_, index);
+void ToolPageControl::stripTouchCancelled(Touch* touch, Event* event) {
+    maskTouchCancel(touch, event);
 }
 
-void ToolPageControl::update(float dt) {
-    if (!autoScrolling_) {
-        return;
-    }
-    bool finished = false;
-    scrollPages(page_strip::glideStep(glideDistance_, glideSpeed_, dt, glideDirection_, finished));
-    if (finished) {
-        autoScrolling_ = false;
-        setSelected(currentIndex_);
-    }
-}
-
-void ToolPageControl::scrollPages(float dx) {
-    if (firstPage_ == nullptr || lastPage_ == nullptr) {
-        return;
-    }
-    // Edges read the pages' (0.5, 0.5) anchor although they sit by their corner, so the end pages
-    // can be pulled half a bar width past their place.
-    page_strip::movePages(
-        pages_, page_strip::limitedDrag(firstPage_, lastPage_, dragDirection_, dx, leftLimit_, rightLimit_));
-}
-
-void ToolPageControl::handleMoveLogic(Touch* touch) {
-    const float dx = touch->getLocation().x - touch->getPreviousLocation().x;
-    if (dx < 0.0f) {
-        dragDirection_ = 0;
-    } else if (dx > 0.0f) {
-        dragDirection_ = 1;
-    }
-    scrollPages(dx);
-}
-
-void ToolPageControl::handleReleaseLogic(Touch*, bool canTurn) {
-    // A bar without pages has nothing to turn; a page set past the last waits for the next layout.
-    if (pages_.empty() || currentIndex_ < 0 || currentIndex_ >= getPageCount()) {
-        return;
-    }
-    const float x = pages_[currentIndex_]->getPositionX();
-    const float threshold = getContentSize().width / 10.0f;
-    if (canTurn && x <= -threshold && currentIndex_ < getPageCount() - 1) {
-        scrollToPage(currentIndex_ + 2, true);
-    } else if (canTurn && x >= threshold && currentIndex_ > 0) {
-        scrollToPage(currentIndex_, true);
-    } else {
-        scrollToPage(currentIndex_ + 1, false);
-    }
+void ToolPageControl::pageTurned(int page) {
+    callPageChange(pageChange_, page);
 }
 
 bool ToolPageControl::isBarTouch(const Touch* touch) const {
@@ -160,7 +85,7 @@ void ToolPageControl::maskTouchMove(Touch* touch, Event*) {
     ToolManager* manager = ToolManager::getInstance();
     if (!toolTouched_) {
         manager->setToolInScroll(false);
-        if (multiPage_) {
+        if (hasManyPages()) {
             handleMoveLogic(touch);
         }
         return;
@@ -168,7 +93,7 @@ void ToolPageControl::maskTouchMove(Touch* touch, Event*) {
     const Vec2 delta = touch->getDelta();
     if (moved_ > kDecideDistance) {
         manager->toolTouchMove(touch);
-        if (multiPage_ && !decidedDrag_) {
+        if (hasManyPages() && !decidedDrag_) {
             handleMoveLogic(touch);
             verticalSum_ += delta.y;
             if (verticalSum_ >= kUpwardDragDistance) {
@@ -189,7 +114,7 @@ void ToolPageControl::maskTouchMove(Touch* touch, Event*) {
     // This touch never enters its use by time once the bar has decided.
     manager->stopExecuteMoveEffect(false);
     const bool flat = delta.x != 0.0f && std::fabs(delta.y) <= std::fabs(delta.x);
-    if (!manager->isExecuteMove() && multiPage_ && flat) {
+    if (!manager->isExecuteMove() && hasManyPages() && flat) {
         decidedDrag_ = false;
         manager->toolExitUse();
     } else {
@@ -229,17 +154,6 @@ void ToolPageControl::release(Touch* touch, bool cancelled) {
     }
 }
 
-Layer* ToolPageControl::appendPage() {
-    Layer* page = page_strip::makePage(getContentSize());
-    addChild(page);
-    pages_.push_back(page);
-    pageTools_.emplace_back();
-    if (indicatorOn_) {
-        addDot();
-    }
-    return page;
-}
-
 void ToolPageControl::addTool(Tool* tool, int pageIndex) {
     if (!Log::check(tool != nullptr, "ToolPageControl::addTool: null tool")) {
         return;
@@ -247,6 +161,7 @@ void ToolPageControl::addTool(Tool* tool, int pageIndex) {
     int index = pageIndex;
     if (pages_.empty() || pageIndex >= getPageCount()) {
         appendPage();
+        pageTools_.emplace_back();
         index = getPageCount() - 1;
     } else if (pageIndex < 0) {
         index = 0;
@@ -258,21 +173,8 @@ void ToolPageControl::addTool(Tool* tool, int pageIndex) {
     pages_[index]->addChild(tool);
     tools_.push_back(keep);
     pageTools_[index].push_back(keep);
-    layoutPageTools(pages_[index]);
-    multiPage_ = multiPage_ || getPageCount() > 1;
-    layoutDirty_ = true;
-}
-
-void ToolPageControl::layoutPageTools(Layer* page) {
-    const auto children = page->getChildren();
-    const float count = static_cast<float>(children.size());
-    const float width = getContentSize().width;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        Node* child = children[i];
-        child->setIgnoreAnchorPointForPosition(false);
-        child->setAnchorPoint(Vec2::ANCHOR_MIDDLE_BOTTOM);
-        child->setPosition((2.0f * static_cast<float>(i) + 1.0f) * width / (2.0f * count), marginBottom_);
-    }
+    spreadPageChildren(pages_[index]);
+    requestLayout();
 }
 
 Tool* ToolPageControl::getTool(int page, int index) const {
@@ -307,43 +209,20 @@ Tool* ToolPageControl::getTool(const std::string& tag) const {
     return nullptr;
 }
 
-void ToolPageControl::setPage(int page) {
-    currentIndex_ = std::max(0, page - 1);
-    autoScrolling_ = false;
-    layoutDirty_ = true;
-}
-
-void ToolPageControl::startGlide(int index, float seconds) {
-    currentIndex_ = index;
-    glideDistance_ = -pages_[static_cast<std::size_t>(index)]->getPositionX();
-    glideSpeed_ = std::fabs(glideDistance_) / seconds;
-    glideDirection_ = glideDistance_ < 0.0f ? 0 : 1;
-    autoScrolling_ = true;
-}
-
 void ToolPageControl::scrollToPage(int page, bool notify) {
     if (page < 1 || page > getPageCount()) {
         return;
     }
     startGlide(page - 1, kGlideSeconds);
-    if (notify && pageChange_) {
-        auto callback = pageChange_;
-        callback(page);
+    if (notify) {
+        pageTurned(page);
     }
 }
 
 void ToolPageControl::scrollToPage(int page, float seconds, std::function<void(int)> done) {
-    if (page < 1 || page > getPageCount() || seconds < 0.0f) {
+    if (!startScrollTo(page, seconds, done)) {
         return;
     }
-    if (seconds == 0.0f) {
-        setPage(page);
-        if (done) {
-            done(page);
-        }
-        return;
-    }
-    startGlide(page - 1, seconds);
     Action* finish =
         Sequence::create({DelayTime::create(seconds), CallFunc::create([done = std::move(done), page] {
                               if (done) {
@@ -351,29 +230,4 @@ void ToolPageControl::scrollToPage(int page, float seconds, std::function<void(i
                               }
                           })});
     runAction(finish);
-}
-
-void ToolPageControl::setIndicate(const std::string& dotImage, const std::string& selectedDotImage) {
-    Texture2D* texture = TextureCache::getInstance()->addImage(dotImage);
-    if (texture == nullptr) {
-        Log::print(LogPriority::Error, kTag, "not found img:%s", dotImage.c_str());
-        return;
-    }
-    dotImage_ = dotImage;
-    selectedDotImage_ = selectedDotImage;
-    dotWidth_ = texture->getContentSize().width;
-    dotHeight_ = texture->getContentSize().height;
-    if (!indicatorOn_) {
-        indicatorOn_ = true;
-        for (std::size_t i = 0; i < pages_.size(); ++i) {
-            addDot();
-        }
-    }
-    layoutDirty_ = true;
-}
-
-void ToolPageControl::addDot() {
-    Sprite* dot = page_strip::makeDot(dotImage_, selectedDotImage_, Size(dotWidth_, dotHeight_), kTag);
-    addChild(dot, kDotZOrder);
-    dots_.push_back(dot);
 }
