@@ -29,8 +29,8 @@ TEST_F(HiddenObjectScriptTest, TheScriptPlaysTwoWholeGamesAndLeavesForTheMap) {
         << read(folder_ / "player.log");
     const std::string log = read(folder_ / "out" / "scenes.log");
     std::size_t at = 0;
-    for (const char* line :
-         {"HiddScene", "first game: find 9 of 9", "replay", "second game: find 9 of 9", "LoadingScene"}) {
+    for (const char* line : {"HiddScene", "first game: find 9 of 9", "replay", "second game: find 9 of 9",
+                             "LoadingScene", "MapScene"}) {
         at = log.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << " missing or out of order in\n" << log;
     }
