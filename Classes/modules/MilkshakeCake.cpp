@@ -7,33 +7,6 @@
 
 using namespace engine;
 
-const std::array<const char*, MilkshakeCake::kPageSize> MilkshakeCake::kBoneNames = {
-    "cup", "milk", "cream", "", "candy", "decoration_1", ""};
-
-MilkshakeCake* MilkshakeCake::createWithFile(const std::string& armatureFile) {
-    return engine::createWith<MilkshakeCake>(&MilkshakeCake::initWithFile, armatureFile);
-}
-
-bool MilkshakeCake::initWithFile(const std::string& armatureFile) {
-    return BaseCake::initWithFile(armatureFile);
-}
-
-void MilkshakeCake::initPageViewer() {
-    buildPageViewer();
-}
-
-bool MilkshakeCake::isPublicRes(int page) {
-    return page == 4;
-}
-
-std::string MilkshakeCake::getBoneName(int page) {
-    return boneOf(kBoneNames, page);
-}
-
-Vec2 MilkshakeCake::getDecPos() {
-    return decorationLanding(kDecorationRise);
-}
-
 void MilkshakeCake::pageItemClick(Node* item, int page0, int item0) {
     BaseCake::pageItemClick(item, page0, item0);
     const int number = board_.pictureNumber(page0, item0);

@@ -1,32 +1,23 @@
 #pragma once
 
-#include "Classes/modules/BaseCake.h"
-#include "engine/base/Create.h"
+#include "Classes/modules/CakeKind.h"
 
 #include <array>
 
-// The mini cake on its plate: plate, sponge, cream, shared decorations, candy and shared decorations again.
-class MiniCake : public BaseCake {
+// The mini cake on its plate: plate, sponge, cream, shared decorations, candy and shared
+// decorations again.
+class MiniCake : public CakeKind<MiniCake> {
     friend struct engine::CreateAccess;
 
 public:
+    static constexpr const char* kName = "MiniCake";
     static constexpr const char* kArmatureFile = "studio/animation/cake/mini-cake/mini cake.ExportJson";
     static constexpr const char* kCakePath = "content/cake/cake";
     static constexpr int kPageSize = 6;
     static constexpr float kDecorationRise = 80.0f;
-    static const std::array<const char*, kPageSize> kBoneNames;
-
-    // Null when the layer cannot be built.
-    static MiniCake* createWithFile(const std::string& armatureFile);
-
-    bool initWithFile(const std::string& armatureFile) override;
-    void initPageViewer() override;
-    std::string getCakePath() override { return kCakePath; }
-    int getPageSize() override { return kPageSize; }
-    bool isPublicRes(int page) override;
-    std::string getBoneName(int page) override;
-    std::string getCakeName() override { return "MiniCake"; }
-    engine::Vec2 getDecPos() override;
+    static constexpr std::array<const char*, kPageSize> kBoneNames = {"plate", "cake",  "cream",
+                                                                      "",      "candy", ""};
+    static constexpr std::array<int, 2> kPublicPages = {4, 6};
 
 protected:
     MiniCake() = default;
