@@ -262,13 +262,17 @@ void RenderTexture::addClearCommand(Renderer* renderer, GLbitfield mask, float r
 }
 
 void RenderTexture::visitNode(Node* node) {
+    visitNode(node, Mat4::IDENTITY);
+}
+
+void RenderTexture::visitNode(Node* node, const Mat4& parentTransform) {
     if (!Log::check(drawing_, "RenderTexture::visitNode outside begin/end")) {
         return;
     }
     if (!Log::check(node != nullptr, "RenderTexture::visitNode: null node")) {
         return;
     }
-    node->visit(drawingWith_, Mat4::IDENTITY, 0);
+    node->visit(drawingWith_, parentTransform, 0);
 }
 
 void RenderTexture::end() {

@@ -61,6 +61,9 @@ public:
     // Between begin and end: draws the tree with its own transform (parent ignored). Calling
     // node->visit(renderer, Mat4::IDENTITY, 0) with the Director's renderer does the same.
     void visitNode(Node* node);
+    // Between begin and end: draws the tree as if its parent's transform relative to the texture
+    // were `parentTransform` (a bone display baked in its armature's space, for one).
+    void visitNode(Node* node, const Mat4& parentTransform);
     // Ends drawing; what was drawn is in the texture when this returns.
     void end();
     // Between begin and end: executes what was drawn so far, and drawing goes on. Outside: draws

@@ -2,11 +2,16 @@
 #include "engine/2d/LayerColor.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/Bone.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/LogCapture.h"
 #include "tests/engine/RenderingFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -301,6 +306,87 @@ TEST_F(RenderTextureTest, CreationFailsSafely) {
     withStencil->end();
     EXPECT_FALSE(withStencil->isDrawing());
     EXPECT_TRUE(log.contains("end without begin"));
+}
+
+TEST_F(RenderTextureTest, BoneDisplaysBakedUnderTheirBoneTransformsKeepTheirPlaces) {
+    FileUtils::getInstance()->setAssetRoot(folder_.string());
+    ArmatureDataManager::getInstance()->reset();
+    testing_support::writePicture(folder_ / "red.png", 16, 16, [](int, int) { return kRed; });
+    testing_support::writePicture(folder_ / "blue.png", 16, 16, [](int, int) { return kBlue; });
+    std::ofstream(folder_ / "pair.ExportJson") << R"({"armatures":[{"name":"pair","bones":[
+      {"name":"left","x":-20,"y":10,"displays":[{"type":"image","path":"red.png"}]},
+      {"name":"pin","x":10,"y":20},
+      {"name":"right","parent":"pin","x":20,"y":30,"displays":[{"type":"image","path":"blue.png"}]}]}]})";
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("pair.ExportJson"));
+    Armature* pair = Armature::create("pair");
+    ASSERT_NE(pair, nullptr);
+    // Where the armature stands on screen must not matter to the bake.
+    pair->setPosition(400, 700);
+    pair->setScale(2.0f);
+    scene()->addChild(pair);
+    drawFrame();
+
+    RenderTexture* texture = RenderTexture::create(128, 128);
+    ASSERT_NE(texture, nullptr);
+    const Mat4 shift = Mat4::createTranslation(64, 16);
+    texture->beginWithClear(0, 0, 0, 0);
+    for (const char* name : {"left", "right"}) {
+        Bone* bone = pair->getBone(name);
+        ASSERT_NE(bone, nullptr);
+        texture->visitNode(bone->getDisplayRenderNode(), shift * bone->getNodeToArmatureTransform());
+    }
+    texture->end();
+
+    RefPtr<Image> image = texture->newImage();
+    ASSERT_TRUE(image);
+    // Armature point (x, y) lands at (64 + x, 16 + y); rows are read top-down.
+    const auto pixel = [&](int x, int y) { return image->getPixel(64 + x, 127 - (16 + y)); };
+    EXPECT_TRUE(colorNear(pixel(-20, 10), kRed, 1));
+    EXPECT_TRUE(colorNear(pixel(30, 50), kBlue, 1)) << "the child bone keeps its parent's offset";
+    EXPECT_TRUE(colorNear(pixel(5, 30), kClear, 1));
+    EXPECT_TRUE(colorNear(pixel(30, 30), kClear, 1));
+    ArmatureDataManager::getInstance()->reset();
+    FileUtils::getInstance()->reset();
+}
+
+TEST_F(RenderTextureTest, ItsTextureTakesMipmapsThatAverageWhenMinified) {
+    // One-point black and white columns; drawn 3 pixels wide the mipmapped picture reads grey.
+    RenderTexture* texture = RenderTexture::create(16, 16);
+    ASSERT_NE(texture, nullptr);
+    texture->beginWithClear(0, 0, 0, 1);
+    for (int x = 1; x < 16; x += 2) {
+        LayerColor* column = LayerColor::create(Color4B::WHITE, 1, 16);
+        column->setPosition(static_cast<float>(x), 0);
+        texture->visitNode(column);
+    }
+    texture->end();
+    Texture2D* picture = texture->getTexture();
+    // 16 points shown 12 design points wide: 3 frame pixels, about 5 texels each.
+    Sprite* shown = Sprite::createWithTexture(picture);
+    shown->setAnchorPoint(Vec2::ZERO);
+    shown->setPosition(0, 0);
+    shown->setScale(0.75f);
+    scene()->addChild(shown);
+    const int linear = at(*drawFrame(), 2, 2).r;
+    EXPECT_GT(std::abs(linear - 128), 50) << "without mipmaps the first pixel sees mostly one column";
+
+    ASSERT_TRUE(picture->generateMipmap());
+    EXPECT_TRUE(picture->hasMipmaps());
+    GLint minFilter = 0;
+    GLint wrap = 0;
+    glBindTexture(GL_TEXTURE_2D, picture->getName());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(wrap, GL_CLAMP_TO_EDGE);
+    EXPECT_NEAR(at(*drawFrame(), 2, 2).r, 128, 24) << "the mipmapped picture averages the columns";
+
+    RenderTexture* odd = RenderTexture::create(24, 16);
+    ASSERT_NE(odd, nullptr);
+    LogCapture log;
+    EXPECT_FALSE(odd->getTexture()->generateMipmap());
+    EXPECT_TRUE(log.contains("Mipmap texture only works in POT textures"));
+    EXPECT_FALSE(odd->getTexture()->hasMipmaps());
 }
 
 } // namespace
