@@ -1,6 +1,6 @@
 #include "Classes/modules/DressLayer.h"
 
-#include "Classes/codebase_mine/core/utils/FileUtility.h"
+#include "Classes/components/ItemParts.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/SpriteFrame.h"
@@ -17,23 +17,6 @@ using namespace engine;
 namespace {
 constexpr const char* kNoModel = "没有初始化dress界面的模特...";
 constexpr const char* kNoDressModel = "dress model 未初始化...";
-
-std::string partBone(const std::string& category, int part) {
-    return category + "_" + std::to_string(part);
-}
-
-// The picture's frame, or null when there is no such file (looked up first, so an absent part
-// is not a logged failure).
-SpriteFrame* frameOf(const std::string& path) {
-    if (!FileUtils::getInstance()->isFileExist(path)) {
-        return nullptr;
-    }
-    Texture2D* texture = TextureCache::getInstance()->addImage(path);
-    if (texture == nullptr) {
-        return nullptr;
-    }
-    return SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()));
-}
 } // namespace
 
 DressLayer::~DressLayer() = default;
@@ -65,32 +48,15 @@ std::vector<Node*> DressLayer::getIconData(const std::string& category) {
 }
 
 std::vector<Node*> DressLayer::getIconDataInMap(const std::string& category) {
-    std::vector<Node*> icons;
-    const auto found = iconCache_.find(category);
-    if (found != iconCache_.end()) {
-        for (const RefPtr<Node>& icon : found->second) {
-            icons.push_back(icon.get());
-        }
-    }
-    return icons;
+    return icons_.cached(category);
 }
 
 bool DressLayer::isIconLoaded(const std::string& category) {
-    return iconCache_.contains(category);
+    return icons_.isLoaded(category);
 }
 
 std::vector<Node*> DressLayer::loadIconData(const std::string& category) {
-    const std::string folder = getIconPath(category);
-    const int count = FileUtility::getImgFileCount(folder);
-    Log::print(LogPriority::Debug, "DressLayer", "icon count = %d", count);
-    std::vector<RefPtr<Node>>& cached = iconCache_[category];
-    cached.clear();
-    for (int i = 1; i <= count; ++i) {
-        if (Sprite* icon = Sprite::create(folder + "/" + std::to_string(i) + ".png")) {
-            cached.emplace_back(icon);
-        }
-    }
-    return getIconDataInMap(category);
+    return icons_.load(category, getIconPath(category), "DressLayer");
 }
 
 void DressLayer::changeMakeUps(const std::map<std::string, Sprite*>& sprites, float scale) {
@@ -106,26 +72,8 @@ void DressLayer::changeClothes(const std::string& category, long item, bool hide
     if (!Log::check(model_ != nullptr, kNoModel)) {
         return;
     }
-    const std::string folder = getDressRootPath() + "/" + category + "/" + std::to_string(item);
-    for (int part = 1; Bone* bone = model_->getBone(partBone(category, part)); ++part) {
-        SpriteFrame* frame = frameOf(folder + "_" + std::to_string(part) + ".png");
-        if (frame == nullptr && part == 1) {
-            frame = frameOf(folder + ".png");
-        }
-        DisplayManager* displays = bone->getDisplayManager();
-        if (frame == nullptr) {
-            if (hide) {
-                bone->changeDisplayWithIndex(-1, true);
-            }
-            continue;
-        }
-        // Showing after a hide brings the display's opacity back (GameData hides with opacity 0).
-        bone->changeDisplayWithIndex(0, true);
-        if (auto* sprite = dynamic_cast<Sprite*>(displays->getDisplayNode(0))) {
-            sprite->setSpriteFrame(frame);
-        }
-    }
-    TextureCache::getInstance()->removeUnusedTextures();
+    ItemParts::dress(model_, getDressRootPath(), category, item,
+                     hide ? ItemParts::Missing::HideAll : ItemParts::Missing::Keep);
 }
 
 std::string DressLayer::getIconName(const std::string& category, int index) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Classes/components/ItemGridAdapter.h"
+#include "Classes/components/ItemIconCache.h"
 #include "Classes/components/StudioLayer.h"
 #include "engine/base/RefPtr.h"
 
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -82,5 +82,5 @@ protected:
 private:
     engine::RefPtr<engine::Sprite> renderScaled(const std::string& path, float scale);
 
-    std::unordered_map<std::string, std::vector<engine::RefPtr<engine::Node>>> iconCache_{10};
+    ItemIconCache icons_;
 };

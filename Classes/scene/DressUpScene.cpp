@@ -7,6 +7,7 @@
 #include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "Classes/components/GridView.h"
+#include "Classes/components/ItemPopup.h"
 #include "Classes/components/SceneWithLayer.h"
 #include "Classes/components/UILayer.h"
 #include "Classes/platform/android/AnalyticsScreenNames.h"
@@ -234,44 +235,18 @@ Vec2 DressUpScene::getTargetPosition() const {
 
 // --- Grid ----------------------------------------------------------------------------------------
 
-Vec2 DressUpScene::popupStart() const {
-    return KJVisibleRect::getPositionAdapted(Vec2(KJVisibleRect::getDesignSize().width, 450.0f), kBorderRight,
-                                             kBorderDesign);
-}
-
-Vec2 DressUpScene::gridStart() const {
-    const Size popup = popup_->getContentSize();
-    return Vec2(popup.width, popup.height / 2.0f);
-}
-
 void DressUpScene::initGridAndAdapter() {
-    popup_ = Sprite::create(kPopupPicture);
-    if (!Log::check(popup_ != nullptr, "DressUpScene: no popup picture")) {
+    popup_ = ItemPopup::createPopup(kPopupPicture, kPopupOverlayPicture, kPopupY);
+    if (popup_ == nullptr) {
         return;
     }
-    popup_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-    const float visibleWidth = Director::getInstance()->getVisibleSize().width;
-    KJVisibleRect::setPositionAdapted(popup_, visibleWidth, 450.0f, kBorderRight, kBorderDesign);
-    popup_->setVisible(false);
     addToContentLayer(popup_, 0);
-    const Size popup = popup_->getContentSize();
-    if (Sprite* overlay = Sprite::create(kPopupOverlayPicture)) {
-        overlay->setPosition(popup.width / 2.0f, popup.height / 2.0f);
-        popup_->addChild(overlay, 100);
-    }
-
     if (gridView_ == nullptr) {
-        gridView_ = GridView::create(Size(popup.width - 35.0f, popup.height - 35.0f));
-        if (!Log::check(gridView_ != nullptr, "DressUpScene: no grid")) {
+        gridView_ =
+            ItemPopup::createGrid(popup_, [this](GridView* grid, long index) { itemClick(grid, index); });
+        if (gridView_ == nullptr) {
             return;
         }
-        gridView_->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-        gridView_->setPosition(gridStart());
-        gridView_->setVisible(false);
-        gridView_->setDirection(GridView::kVertical, 1);
-        gridView_->setVSpace(10.0f);
-        gridView_->setOnItemClick([this](GridView* grid, long index) { itemClick(grid, index); });
-        popup_->addChild(gridView_, 50);
     }
     if (!gridAdapter_) {
         gridAdapter_ = ItemGridAdapter::create(gridView_, kBorderPicture);
@@ -305,44 +280,11 @@ void DressUpScene::showGrid() {
         schedule([this](float) { showTips(); }, kTipsInterval, Scheduler::REPEAT_FOREVER, kTipsDelay,
                  kTipsKey);
     }
-    if (gridView_ == nullptr || popup_ == nullptr) {
-        return;
-    }
-    popup_->stopAllActions();
-    gridView_->stopAllActions();
-    popup_->setPosition(popupStart());
-    gridView_->setPosition(gridStart());
-    const float popupWidth = popup_->getContentSize().width;
-    const float gridWidth = gridView_->getContentSize().width;
-    popup_->setVisible(true);
-    popup_->runAction(MoveBy::create(kSlideSeconds, Vec2(-popupWidth, 0.0f)));
-    GridView* grid = gridView_;
-    gridView_->runAction(
-        Sequence::create({DelayTime::create(kSlideDelay), Show::create(),
-                          MoveBy::create(kSlideSeconds, Vec2(-gridWidth, 0.0f)), CallFunc::create([grid] {
-                              grid->setContentOffset(grid->getMaxOffset());
-                              grid->scrollToLeftAndTop(0.5f, true);
-                          })}));
+    ItemPopup::slideIn(popup_, gridView_, kPopupY);
 }
 
 void DressUpScene::hideGrid() {
-    if (gridView_ == nullptr || popup_ == nullptr) {
-        return;
-    }
-    popup_->stopAllActions();
-    gridView_->stopAllActions();
-    const float popupWidth = popup_->getContentSize().width;
-    const float gridWidth = gridView_->getContentSize().width;
-    const Vec2 gridBack = gridStart();
-    GridView* grid = gridView_;
-    gridView_->runAction(
-        Sequence::create({MoveBy::create(kSlideSeconds, Vec2(popupWidth, 0.0f)), Hide::create(),
-                          CallFunc::create([grid, gridBack] { grid->setPosition(gridBack); })}));
-    Sprite* popup = popup_;
-    const Vec2 popupBack = popupStart();
-    popup_->runAction(Sequence::create(
-        {DelayTime::create(kSlideDelay), MoveBy::create(kSlideSeconds, Vec2(gridWidth, 0.0f)), Hide::create(),
-         CallFunc::create([popup, popupBack] { popup->setPosition(popupBack); })}));
+    ItemPopup::slideOut(popup_, gridView_, kPopupY, ItemPopup::kGridDelay);
 }
 
 // --- Widgets -------------------------------------------------------------------------------------

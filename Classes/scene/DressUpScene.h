@@ -51,12 +51,11 @@ public:
     static constexpr const char* kScrollViewName = "dress_ScrollView";
     static constexpr const char* kTableName = "table";
     static constexpr float kAccessoryScale = 0.3172f;
+    static constexpr float kPopupY = 450.0f;
     static constexpr float kFoldedTableHeight = 80.0f;
     static constexpr float kDressDelay = 0.55f;
     static constexpr float kTableSeconds = 0.35f;
     static constexpr float kFoldSeconds = 0.2f;
-    static constexpr float kSlideSeconds = 0.15f;
-    static constexpr float kSlideDelay = 0.3f;
     static constexpr float kDragStep = 10.0f;
     static constexpr float kDragScale = 1.5f;
     static constexpr float kDragReturnSeconds = 0.15f;
@@ -159,8 +158,6 @@ private:
     // Moves "table" by dy (its margins follow); then re-enables "btn_up" when asked.
     void moveTable(float dy, float seconds, bool thenEnableUp);
     void lowerTableForShoes();
-    engine::Vec2 popupStart() const;
-    engine::Vec2 gridStart() const;
     void addStarBurst(const engine::Vec2& from, const engine::Vec2& by, float seconds);
 
     CareSceneFrame frame_;
