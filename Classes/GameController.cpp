@@ -12,6 +12,7 @@
 #include "Classes/scene/CakeScene.h"
 #include "Classes/scene/DressUpScene.h"
 #include "Classes/scene/HomeScene.h"
+#include "Classes/scene/MakeUpScene.h"
 #include "Classes/scene/MapScene.h"
 #include "Classes/scene/PhotoScene.h"
 #include "Classes/scene/PhotoSecondScene.h"
@@ -51,7 +52,7 @@ std::array<GameController::_Controller, GameController::kSceneTypeCount> default
         {"kMapScene", &MapScene::scene},
         {"kBathScene", &BathScene::scene},
         {"kSpaScene", notBuiltYet},
-        {"kMakeUpScene", notBuiltYet},
+        {"kMakeUpScene", &MakeUpScene::scene},
         {"kDressUpScene", &DressUpScene::scene},
         {"kPhotoScene", &PhotoScene::scene},
         {"kPhotoSecondScene", &PhotoSecondScene::scene},

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(SceneRegistryTest, EveryRegisteredNameBuildsASceneOfThatClass) {
     const std::vector<std::string> names = registry()->names();
-    for (const char* expected : {"DressUpScene", "HiddScene", "HomeScene", "MapScene", "PhotoScene",
+    for (const char* expected : {"DressUpScene", "HiddScene", "HomeScene", "MakeUpScene", "MapScene", "PhotoScene",
                                  "PhotoSecondScene", "PhotoThirdScene", "ReceptionScene"}) {
         EXPECT_TRUE(registry()->has(expected)) << expected;
     }

@@ -241,6 +241,12 @@ public:
     void addScibbleNodeByName();
     // The scene empties it when its page changes.
     std::vector<engine::RefPtr<ScribbleArmatureNode>>& getCanvases() { return canvases; }
+    // Lets go of the adopted canvases and of the names still waiting, so a new bone list starts
+    // clean (a page's remover never erases the bones of an earlier page).
+    void forgetCanvases() {
+        canvases.clear();
+        pendingBones.clear();
+    }
     const std::vector<std::string>& getPendingBones() const { return pendingBones; }
 
 protected:
