@@ -149,6 +149,8 @@ MakeUpScene::~MakeUpScene() {
 }
 
 bool MakeUpScene::init() {
+    // The map builds the dressed model; a room started on its own builds it here (once per game).
+    GameData::getInstance()->initGameArmature();
     if (!initWithFile(kLayoutFile)) {
         return false;
     }
