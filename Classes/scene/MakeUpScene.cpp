@@ -335,8 +335,13 @@ void MakeUpScene::initRemover() {
     bean.brushPath = "content/brush_solid/solid_brush_48.png";
     bean.soundLoop = "sound/tool/cotton_use.mp3";
     bean.soundClick = "sound/tool/tweezers_pick.mp3";
-    bean.boneName = kRemoverBones[static_cast<std::size_t>(currentPage_ - 1)];
+    bean.boneName = removerBonesOf(currentPage_);
     remover_->setLogicData(bean);
+}
+
+std::string MakeUpScene::removerBonesOf(int page) {
+    // A page the bar does not have gives the remover no bones.
+    return page >= 1 && page <= kPageCount ? kRemoverBones[static_cast<std::size_t>(page - 1)] : "";
 }
 
 Tool* MakeUpScene::toolAt(int page, int index) const {
@@ -487,9 +492,7 @@ void MakeUpScene::pageChange(int page) {
     if (remover_ == nullptr) {
         return;
     }
-    // A page the bar does not have gives the remover no bones.
-    const bool known = page >= 1 && page <= kPageCount;
-    remover_->getToolBean()->boneName = known ? kRemoverBones[static_cast<std::size_t>(page - 1)] : "";
+    remover_->getToolBean()->boneName = removerBonesOf(page);
     if (auto* eraser = dynamic_cast<Logic_11*>(remover_->getLogic())) {
         eraser->forgetCanvases();
         eraser->dataRefresh();

@@ -60,6 +60,8 @@ public:
     // The remover's bone list per page, from page 1.
     static const std::array<const char*, kPageCount> kRemoverBones;
     static const std::vector<std::string> kEyeBones;
+    // The remover's list for the page; none for a page the bar does not have.
+    static std::string removerBonesOf(int page);
 
     static MakeUpScene* create();
     // A new scene holding a new MakeUpScene; null when the layer cannot be built.

@@ -240,7 +240,9 @@ TEST_F(MakeUpSceneTest, ALashStyleGivesTheFourBrushesItsPicturesAndNumber) {
         ASSERT_NE(logic, nullptr);
         EXPECT_EQ(logic->getIndex(), 3);
     }
+    seconds(4.1);
     // The click sound went through the voice gate: another style within 4 s is silent.
+    tapTool(4, 3);
     const std::size_t later = soundMark();
     tapTool(4, 1);
     EXPECT_EQ(room->getLashStyle(), 0);
