@@ -71,7 +71,7 @@ double buildInHandOver(const SceneRow& row, engine::RefPtr<engine::Scene>& previ
     cache->beginSceneHandOver();
     previous = nullptr;
     const auto start = std::chrono::steady_clock::now();
-    previous = gamebench::buildRowScene(row);
+    previous = buildScene(row);
     const double ms = millisecondsSince(start);
     engine::AutoreleasePool::getInstance()->clear();
     cache->endSceneHandOver();
@@ -144,10 +144,19 @@ void BM_BuildScene(benchmark::State& state, SceneRow row) {
     state.counters["after_tour_ms"] = buildInHandOver(row, previous);
     state.counters["after_tour_decoded"] =
         static_cast<double>(cache->getPictureLoadCount() - loadsBeforeVisit);
-    previous = nullptr;
-    engine::AutoreleasePool::getInstance()->clear();
     state.counters["unused_texture_mb"] =
         static_cast<double>(cache->getUnusedTextureBytes()) / (1024.0 * 1024.0);
+    // The reference: with no budget, the visit from elsewhere decodes again what the two scenes
+    // do not share.
+    cache->setUnusedTextureBudget(0);
+    buildInHandOver(other, previous);
+    loadsBeforeVisit = cache->getPictureLoadCount();
+    state.counters["no_budget_after_other_ms"] = buildInHandOver(row, previous);
+    state.counters["no_budget_after_other_decoded"] =
+        static_cast<double>(cache->getPictureLoadCount() - loadsBeforeVisit);
+    cache->setUnusedTextureBudget(engine::TextureCache::kDefaultUnusedTextureBudget);
+    previous = nullptr;
+    engine::AutoreleasePool::getInstance()->clear();
     if (row.type == GameController::kHomeScene) {
         // The launch built the home scene first, so its cold build is part of the launch.
         state.counters["launch_ms"] = session->launchMs();
