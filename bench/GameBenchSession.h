@@ -28,6 +28,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -35,24 +36,39 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace gamebench {
 
-// The scenes a benchmark covers, in order. A scene whose class is written joins with one row; a
-// scene that no row of the scene table leads to has the type kNone and is built by its class name.
+// A scene a benchmark covers: its type in the scene table, or kNone for a scene that no row of the
+// table leads to, which is built by its class name.
 struct SceneRow {
     GameController::SceneType type;
-    const char* name;
+    std::string name;
 };
-inline constexpr SceneRow kScenes[] = {
-    {GameController::kHomeScene, "HomeScene"},
-    {GameController::kReceptionScene, "ReceptionScene"},
-    {GameController::kMapScene, "MapScene"},
-    {GameController::kBathScene, "BathScene"},
-    // After the map, which builds the dressed model the room shows.
-    {GameController::kDressUpScene, "DressUpScene"},
-    {GameController::kNone, "HiddScene"},
-};
+
+// Every scene class the game registers, so that a scene joins the benchmarks when it lands: first
+// those the scene table has a row for (the row of class X is named "kX"), in the table's order, so
+// the dress-up room comes after the map that builds the dressed model it shows; then the rest by
+// class name.
+inline std::vector<SceneRow> benchScenes() {
+    const auto& table = GameController::getInstance()->getSceneControllers();
+    std::vector<SceneRow> typed;
+    std::vector<SceneRow> untyped;
+    for (const std::string& name : SceneRegistry::getInstance()->names()) {
+        const auto row =
+            std::find_if(table.begin(), table.end(), [&name](const auto& r) { return r.name == "k" + name; });
+        if (row == table.end()) {
+            untyped.push_back({GameController::kNone, name});
+        } else {
+            typed.push_back({static_cast<GameController::SceneType>(row - table.begin()), name});
+        }
+    }
+    std::sort(typed.begin(), typed.end(),
+              [](const SceneRow& a, const SceneRow& b) { return a.type < b.type; });
+    typed.insert(typed.end(), untyped.begin(), untyped.end());
+    return typed;
+}
 
 // The row's scene, built as the game builds it: by the scene table's factory for its type, or by
 // its class name (as the player's --scene does) when it has no type.

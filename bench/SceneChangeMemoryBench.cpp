@@ -259,11 +259,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Every pair of the scenes that exist.
-    const std::size_t count = std::size(gamebench::kScenes);
-    for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t j = i + 1; j < count; ++j) {
-            const SceneRow first = gamebench::kScenes[i];
-            const SceneRow second = gamebench::kScenes[j];
+    const std::vector<SceneRow> scenes = gamebench::benchScenes();
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        for (std::size_t j = i + 1; j < scenes.size(); ++j) {
+            const SceneRow& first = scenes[i];
+            const SceneRow& second = scenes[j];
             for (Audio audio : {Audio::Recording, Audio::Silent}) {
                 const std::string name = std::string("BM_SceneRoundTrips/") + first.name + "<->" +
                                          second.name +

@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,10 +47,10 @@ constexpr double kWarmUpSeconds = 8.0;
 GameBenchSession* session = nullptr;
 // The scene on stage (the launch runs the home scene) and whether its entry has played out, so
 // that repeated runs of one benchmark keep their scene.
-int sceneOnStage = GameController::kHomeScene;
+std::string sceneOnStage = "HomeScene";
 bool stageWarm = false;
 // The first build of each scene type in this process, which reads its files.
-std::map<int, double> firstBuildMs;
+std::map<std::string, double> firstBuildMs;
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -59,17 +60,31 @@ engine::Scene* buildScene(const SceneRow& row) {
     const auto start = std::chrono::steady_clock::now();
     engine::Scene* scene = gamebench::buildRowScene(row);
     const double ms = millisecondsSince(start);
-    firstBuildMs.emplace(row.type, ms);
+    firstBuildMs.emplace(row.name, ms);
     return scene;
+}
+
+// Builds the row's scene in place of the previous one as a scene change does: inside a texture
+// hand-over that the previous scene's drop opens and the new build ends. The build's wall time.
+double buildInHandOver(const SceneRow& row, engine::RefPtr<engine::Scene>& previous) {
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    cache->beginSceneHandOver();
+    previous = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    previous = buildScene(row);
+    const double ms = millisecondsSince(start);
+    engine::AutoreleasePool::getInstance()->clear();
+    cache->endSceneHandOver();
+    return ms;
 }
 
 // Puts the scene of the type on stage and lets its entry play out, unless that is done already.
 bool bringOnStage(const SceneRow& row) {
-    if (row.type != sceneOnStage) {
+    if (row.name != sceneOnStage) {
         if (!session->replaceWith(buildScene(row))) {
             return false;
         }
-        sceneOnStage = row.type;
+        sceneOnStage = row.name;
         stageWarm = false;
     }
     if (!stageWarm) {
@@ -109,32 +124,44 @@ void BM_BuildScene(benchmark::State& state, SceneRow row) {
     state.counters["pictures_decoded"] = static_cast<double>(cache->getPictureLoadCount() - loadsBefore) /
                                          static_cast<double>(state.iterations());
 
-    // Once more after another scene, as a visit from elsewhere builds it: the hand-over keeps only
-    // what the two share, so the pictures of this scene alone are decoded again.
-    const int other =
-        row.type == GameController::kHomeScene ? GameController::kReceptionScene : GameController::kHomeScene;
-    cache->beginSceneHandOver();
-    previous = nullptr;
-    previous = GameController::getInstance()->getSceneById(other);
-    engine::AutoreleasePool::getInstance()->clear();
-    cache->endSceneHandOver();
-    cache->beginSceneHandOver();
-    previous = nullptr;
-    const std::size_t loadsAfterOther = cache->getPictureLoadCount();
-    const auto start = std::chrono::steady_clock::now();
-    previous = gamebench::buildRowScene(row);
-    state.counters["after_other_ms"] = millisecondsSince(start);
+    // Once more after another scene, as a visit from elsewhere builds it, and once more after a
+    // visit to every other scene: unused pictures are kept within the texture cache's budget, so
+    // what this scene shares with none of the others is decoded again only once that is spent.
+    const SceneRow other = row.type == GameController::kHomeScene
+                               ? SceneRow{GameController::kReceptionScene, "ReceptionScene"}
+                               : SceneRow{GameController::kHomeScene, "HomeScene"};
+    buildInHandOver(other, previous);
+    std::size_t loadsBeforeVisit = cache->getPictureLoadCount();
+    state.counters["after_other_ms"] = buildInHandOver(row, previous);
     state.counters["after_other_decoded"] =
-        static_cast<double>(cache->getPictureLoadCount() - loadsAfterOther);
-    engine::AutoreleasePool::getInstance()->clear();
-    cache->endSceneHandOver();
+        static_cast<double>(cache->getPictureLoadCount() - loadsBeforeVisit);
+    for (const SceneRow& scene : gamebench::benchScenes()) {
+        if (scene.name != row.name) {
+            buildInHandOver(scene, previous);
+        }
+    }
+    loadsBeforeVisit = cache->getPictureLoadCount();
+    state.counters["after_tour_ms"] = buildInHandOver(row, previous);
+    state.counters["after_tour_decoded"] =
+        static_cast<double>(cache->getPictureLoadCount() - loadsBeforeVisit);
+    state.counters["unused_texture_mb"] =
+        static_cast<double>(cache->getUnusedTextureBytes()) / (1024.0 * 1024.0);
+    // The reference: with no budget, the visit from elsewhere decodes again what the two scenes
+    // do not share.
+    cache->setUnusedTextureBudget(0);
+    buildInHandOver(other, previous);
+    loadsBeforeVisit = cache->getPictureLoadCount();
+    state.counters["no_budget_after_other_ms"] = buildInHandOver(row, previous);
+    state.counters["no_budget_after_other_decoded"] =
+        static_cast<double>(cache->getPictureLoadCount() - loadsBeforeVisit);
+    cache->setUnusedTextureBudget(engine::TextureCache::kDefaultUnusedTextureBudget);
     previous = nullptr;
     engine::AutoreleasePool::getInstance()->clear();
     if (row.type == GameController::kHomeScene) {
         // The launch built the home scene first, so its cold build is part of the launch.
         state.counters["launch_ms"] = session->launchMs();
     } else {
-        state.counters["first_build_ms"] = firstBuildMs[row.type];
+        state.counters["first_build_ms"] = firstBuildMs[row.name];
     }
 }
 
@@ -246,12 +273,13 @@ int main(int argc, char** argv) {
         session->printWarnings();
         return 1;
     }
-    for (const SceneRow& row : gamebench::kScenes) {
-        benchmark::RegisterBenchmark((std::string("BM_BuildScene/") + row.name).c_str(), BM_BuildScene, row)
+    const std::vector<SceneRow> scenes = gamebench::benchScenes();
+    for (const SceneRow& row : scenes) {
+        benchmark::RegisterBenchmark(("BM_BuildScene/" + row.name).c_str(), BM_BuildScene, row)
             ->Unit(benchmark::kMillisecond);
     }
-    for (const SceneRow& row : gamebench::kScenes) {
-        benchmark::RegisterBenchmark((std::string("BM_SceneFrame/") + row.name).c_str(), BM_SceneFrame, row)
+    for (const SceneRow& row : scenes) {
+        benchmark::RegisterBenchmark(("BM_SceneFrame/" + row.name).c_str(), BM_SceneFrame, row)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(2.0)
             ->UseRealTime();

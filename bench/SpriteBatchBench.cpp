@@ -27,6 +27,7 @@
 #include "engine/renderer/Texture2D.h"
 
 #include "bench/BareGles2Reference.h"
+#include "bench/SpriteGrid.h"
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -42,50 +43,7 @@ namespace {
 using engine::Director;
 using engine::RefPtr;
 
-constexpr int kFrameWidth = 320;
-constexpr int kFrameHeight = 480;
-constexpr float kDesignWidth = 640.0f;
-constexpr float kDesignHeight = 960.0f;
-constexpr int kSpriteCount = 2000;
-constexpr int kTextureCount = 10;
-constexpr int kPictureSize = 32;
-
-enum class Arrangement { Grouped, Interleaved };
-
-int textureOf(Arrangement arrangement, int sprite) {
-    if (arrangement == Arrangement::Grouped) {
-        return sprite / (kSpriteCount / kTextureCount);
-    }
-    return sprite % kTextureCount;
-}
-
-// How many runs of consecutive sprites share a texture: the fewest draw calls batching allows.
-int textureRuns(Arrangement arrangement) {
-    int runs = 0;
-    for (int i = 0; i < kSpriteCount; ++i) {
-        if (i == 0 || textureOf(arrangement, i) != textureOf(arrangement, i - 1)) {
-            ++runs;
-        }
-    }
-    return runs;
-}
-
-// A small picture in its own colour with a lighter border, made in memory.
-RefPtr<engine::Texture2D> makeTexture(int index) {
-    const auto base = static_cast<uint8_t>(40 + index * 20);
-    std::vector<uint8_t> rgba;
-    rgba.reserve(kPictureSize * kPictureSize * 4);
-    for (int y = 0; y < kPictureSize; ++y) {
-        for (int x = 0; x < kPictureSize; ++x) {
-            const bool border = x == 0 || y == 0 || x == kPictureSize - 1 || y == kPictureSize - 1;
-            const uint8_t shade = border ? 255 : base;
-            rgba.insert(rgba.end(), {shade, static_cast<uint8_t>(255 - base), base, 255});
-        }
-    }
-    engine::Image image;
-    image.initWithRawData(std::move(rgba), kPictureSize, kPictureSize);
-    return RefPtr<engine::Texture2D>(engine::Texture2D::createWithImage(&image));
-}
+using namespace spritebench;
 
 // A headless GL frame with a running scene of the sprites; torn down in the order GL needs
 // (the scene and textures while the context is still there, then the view).
@@ -99,21 +57,10 @@ public:
         if (!rendering_->isReady()) {
             return;
         }
-        for (int i = 0; i < kTextureCount; ++i) {
-            textures_.push_back(makeTexture(i));
-        }
+        textures_ = makeTextures();
         scene_ = engine::Scene::create();
-        std::vector<spritebench::BareGles2Reference::Sprite> quads;
-        for (int i = 0; i < kSpriteCount; ++i) {
-            engine::Texture2D* texture = textures_[textureOf(arrangement, i)].get();
-            engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
-            // Spread over the design box in a grid of 40 columns, overlapping a little.
-            sprite->setPosition(8.0f + static_cast<float>(i % 40) * 16.0f,
-                                8.0f + static_cast<float>(i / 40) * 19.0f);
-            scene_->addChild(sprite);
-            quads.push_back({sprite->getPositionX(), sprite->getPositionY(), static_cast<float>(kPictureSize),
-                             static_cast<float>(kPictureSize), texture->getName()});
-        }
+        std::vector<spritebench::BareGles2Reference::Sprite> quads =
+            addSpriteGrid(scene_.get(), textures_, arrangement);
         reference_ = std::make_unique<spritebench::BareGles2Reference>(
             std::move(quads), kDesignWidth, kDesignHeight, kFrameWidth, kFrameHeight);
         engine::DirectorRendering* rendering = rendering_.get();

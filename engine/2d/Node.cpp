@@ -719,7 +719,8 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         return;
     }
     const uint32_t flags = processParentFlags(parentFlags);
-    modelViewTransform_ = parentTransform * getNodeToParentTransform();
+    // On the stack: a member written for every node every frame costs a cache line or two each.
+    const Mat4 modelViewTransform = parentTransform * getNodeToParentTransform();
     // Drawing code may change the tree, so the walk goes over retained copies; they live in one
     // stack shared by the whole walk, which keeps its storage between frames.
     static std::vector<Node*> walk;
@@ -732,11 +733,11 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
     }
     std::size_t i = base;
     for (; i < end && walk[i]->localZOrder_ < 0; ++i) {
-        walk[i]->visit(renderer, modelViewTransform_, flags);
+        walk[i]->visit(renderer, modelViewTransform, flags);
     }
-    draw(renderer, modelViewTransform_, flags);
+    draw(renderer, modelViewTransform, flags);
     for (; i < end; ++i) {
-        walk[i]->visit(renderer, modelViewTransform_, flags);
+        walk[i]->visit(renderer, modelViewTransform, flags);
     }
     // Each one leaves the stack before its release, which may destroy it.
     while (walk.size() > base) {

@@ -238,8 +238,6 @@ public:
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
     // visit() from the root of the tree with an identity parent transform.
     void visit(Renderer* renderer);
-    // The world transform computed by the last visit().
-    const Mat4& getModelViewTransform() const { return modelViewTransform_; }
 
     // --- Actions ---------------------------------------------------------------------------
     // Actions run only while the node is running; one added before the node enters waits for it.
@@ -322,7 +320,6 @@ private:
     mutable bool transformDirty_ = true;
     bool transformChangedSinceVisit_ = true;
     bool contentSizeChangedSinceVisit_ = true;
-    Mat4 modelViewTransform_;
 
     bool visible_ = true;
     uint8_t realOpacity_ = 255;

@@ -55,12 +55,9 @@ void Log::print(LogPriority priority, const char* tag, const char* format, ...) 
     write(priority, tag ? tag : "", buffer);
 }
 
-bool Log::check(bool condition, std::string_view message, std::source_location where) {
-    if (!condition) {
-        print(LogPriority::Error, "assert", "%s:%u: %.*s", where.function_name(), where.line(),
-              static_cast<int>(message.size()), message.data());
-    }
-    return condition;
+void Log::failed(std::string_view message, const std::source_location& where) {
+    print(LogPriority::Error, "assert", "%s:%u: %.*s", where.function_name(), where.line(),
+          static_cast<int>(message.size()), message.data());
 }
 
 Log::Sink Log::setSink(Sink sink) {

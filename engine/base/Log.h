@@ -36,12 +36,21 @@ public:
     // A failed precondition: logs the message with the caller's function and line and returns the
     // condition, so the caller can return safely instead of crashing.
     static bool check(bool condition, std::string_view message,
-                      std::source_location where = std::source_location::current());
+                      std::source_location where = std::source_location::current()) {
+        // Inline, so a check that holds costs a branch on the hot paths that make them.
+        if (!condition) [[unlikely]] {
+            failed(message, where);
+        }
+        return condition;
+    }
 
     // Replaces the sink; an empty sink restores stderr. Returns the previous sink.
     static Sink setSink(Sink sink);
 
     static const char* priorityName(LogPriority priority);
+
+private:
+    static void failed(std::string_view message, const std::source_location& where);
 };
 
 } // namespace engine

@@ -59,6 +59,20 @@ AffineTransform Mat4::toAffine() const {
 }
 
 Mat4 Mat4::operator*(const Mat4& o) const {
+    // Node transforms are affine (bottom row 0 0 0 1): the product is affine too and the terms
+    // skipped below are products with those zeros, so the sums are the same.
+    if (isAffine() && o.isAffine()) {
+        Mat4 r;
+        for (int col = 0; col < 4; ++col) {
+            const float* b = &o.m[col * 4];
+            for (int row = 0; row < 3; ++row) {
+                float sum = m[row] * b[0] + m[4 + row] * b[1] + m[8 + row] * b[2];
+                r.m[col * 4 + row] = col == 3 ? sum + m[12 + row] : sum;
+            }
+            r.m[col * 4 + 3] = col == 3 ? 1.0f : 0.0f;
+        }
+        return r;
+    }
     Mat4 r;
     for (int col = 0; col < 4; ++col) {
         for (int row = 0; row < 4; ++row) {

@@ -30,6 +30,8 @@ struct Mat4 {
     // The inverse; the identity when the matrix cannot be inverted.
     Mat4 getInversed() const;
     bool isIdentity() const;
+    // Bottom row 0 0 0 1: no projection.
+    bool isAffine() const { return m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f; }
 
     // The point (x, y, 0, 1) mapped, keeping x and y (no perspective divide: 2D maps have w = 1).
     Vec2 transformPoint(const Vec2& p) const;

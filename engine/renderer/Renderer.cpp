@@ -243,6 +243,17 @@ void Renderer::addCommand(const QuadCommand& command) {
     } else {
         queue.quads.insert(queue.quads.end(), command.quads, command.quads + command.quadCount);
     }
+    // A command drawn as the one before it (a run of sprites of one texture) extends its entry:
+    // equal keys stay together through the sort, so the draw calls are the same.
+    if (!queue.entries.empty()) {
+        QueueEntry& last = queue.entries.back();
+        if (last.kind == Queue::Kind::Quads && last.globalZ == command.globalZ &&
+            last.texture == command.textureId && last.state == command.programState &&
+            last.blend == command.blendFunc && last.first + last.count == first) {
+            last.count += static_cast<uint32_t>(command.quadCount);
+            return;
+        }
+    }
     queue.holdState(command.programState);
     queue.entries.push_back({command.globalZ, Queue::Kind::Quads, command.textureId, command.programState,
                              command.blendFunc, static_cast<uint32_t>(first),

@@ -5,17 +5,40 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/renderer/Image.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace engine {
+namespace {
+
+std::size_t bytesOf(const Texture2D& texture) {
+    const std::size_t bytes = static_cast<std::size_t>(texture.getPixelsWide()) *
+                              static_cast<std::size_t>(texture.getPixelsHigh()) * 4u;
+    // A full mipmap chain adds a third.
+    return texture.hasMipmaps() ? bytes + bytes / 3u : bytes;
+}
+
+bool isUnused(const Texture2D& texture) {
+    return texture.getReferenceCount() == 1;
+}
+
+} // namespace
 
 Texture2D* TextureCache::findLive(const std::string& key) const {
     const auto found = textures_.find(key);
-    if (found == textures_.end() || found->second->getContext() != GLContext::current()) {
+    if (found == textures_.end() || found->second.texture->getContext() != GLContext::current()) {
         return nullptr;
     }
-    return found->second.get();
+    found->second.lastUse = ++useClock_;
+    return found->second.texture.get();
+}
+
+Texture2D* TextureCache::insert(const std::string& key, Texture2D* texture) {
+    Entry& entry = textures_[key];
+    entry.texture = texture;
+    entry.lastUse = ++useClock_;
+    return texture;
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
@@ -50,8 +73,7 @@ Texture2D* TextureCache::addImage(const Image* image, const std::string& key) {
         Log::print(LogPriority::Error, "TextureCache", "cannot make a texture of '%s'", key.c_str());
         return nullptr;
     }
-    textures_[key] = texture;
-    return texture;
+    return insert(key, texture);
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
@@ -67,7 +89,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        it = it->second.get() == texture ? textures_.erase(it) : std::next(it);
+        it = it->second.texture.get() == texture ? textures_.erase(it) : std::next(it);
     }
 }
 
@@ -86,9 +108,39 @@ void TextureCache::removeUnusedTextures() {
         removalWaiting_ = true;
         return;
     }
+    // Those of another context can never be drawn; the rest go oldest first past the budget.
+    const GLContext::Id context = GLContext::current();
+    std::vector<std::map<std::string, Entry>::iterator> unused;
+    std::size_t unusedBytes = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
+        const Texture2D& texture = *it->second.texture;
+        if (!isUnused(texture)) {
+            it->second.lastUse = ++useClock_;
+            ++it;
+        } else if (texture.getContext() != context) {
+            it = textures_.erase(it);
+        } else {
+            unused.push_back(it);
+            unusedBytes += bytesOf(texture);
+            ++it;
+        }
     }
+    std::sort(unused.begin(), unused.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUse < b->second.lastUse; });
+    for (auto it = unused.begin(); it != unused.end() && unusedBytes > unusedBudget_; ++it) {
+        unusedBytes -= bytesOf(*(*it)->second.texture);
+        textures_.erase(*it);
+    }
+}
+
+std::size_t TextureCache::getUnusedTextureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, entry] : textures_) {
+        if (isUnused(*entry.texture)) {
+            bytes += bytesOf(*entry.texture);
+        }
+    }
+    return bytes;
 }
 
 void TextureCache::beginSceneHandOver() {

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -21,6 +23,10 @@ class Image;
 // Textures by key: the picture's full path (as FileUtils resolves it) for pictures loaded by name,
 // or the key given with an image. The cache holds one reference to each; a texture made in
 // another GL context is treated as absent.
+//
+// Textures nobody but the cache references are kept up to a budget of bytes, so that a scene
+// visited again soon finds its pictures decoded: removing unused textures drops the least
+// recently used of them first, until what stays fits the budget.
 class TextureCache : public Singleton<TextureCache> {
     friend class Singleton<TextureCache>;
 
@@ -37,8 +43,17 @@ public:
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
-    // Drops the textures nobody but the cache references; during a scene hand-over, at its end.
+    // Drops the textures nobody but the cache references, least recently used first, until those
+    // kept fit the unused-texture budget (all of them with a budget of 0), and any made in another
+    // GL context; during a scene hand-over, at its end.
     void removeUnusedTextures();
+    // Bytes of unused textures (RGBA8888) that removals keep. Phones of the game's kind share
+    // their memory with the GPU, so the default is a few full-screen scenes' worth of pictures.
+    static constexpr std::size_t kDefaultUnusedTextureBudget = 64u * 1024u * 1024u;
+    void setUnusedTextureBudget(std::size_t bytes) { unusedBudget_ = bytes; }
+    std::size_t getUnusedTextureBudget() const { return unusedBudget_; }
+    // Bytes held by textures nobody but the cache references.
+    std::size_t getUnusedTextureBytes() const;
     // A scene change opens a hand-over before the outgoing scene goes and ends it once the
     // incoming scene is built: removals of unused textures asked for meanwhile (by the outgoing
     // scene's destructor, a loading screen) wait for the end, so the pictures both scenes use
@@ -66,11 +81,20 @@ private:
         Callback callback;
     };
 
+    struct Entry {
+        RefPtr<Texture2D> texture;
+        // When the texture was last asked for or seen in use; larger is more recent.
+        mutable uint64_t lastUse = 0;
+    };
+
     TextureCache() = default;
     Texture2D* findLive(const std::string& fullPath) const;
+    Texture2D* insert(const std::string& key, Texture2D* texture);
     void workerLoop();
 
-    std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::map<std::string, Entry> textures_;
+    mutable uint64_t useClock_ = 0;
+    std::size_t unusedBudget_ = kDefaultUnusedTextureBudget;
     std::atomic<size_t> pictureLoads_{0};
     int handOvers_ = 0;
     bool removalWaiting_ = false;

@@ -80,6 +80,7 @@ protected:
         MainThreadQueue::instance().clear();
         AutoreleasePool::getInstance()->clear();
         TextureCache::getInstance()->removeAllTextures();
+        TextureCache::getInstance()->setUnusedTextureBudget(TextureCache::kDefaultUnusedTextureBudget);
         GLProgramCache::getInstance()->clear();
         renderer_.reset();
         view_.reset();

@@ -180,6 +180,35 @@ TEST_F(RendererTest, ConsecutiveQuadsSharingTextureProgramAndBlendShareOneDrawCa
     }
 }
 
+TEST_F(RendererTest, RunsOfEqualQuadsKeepTheirPlaceAmongOtherCommands) {
+    Texture2D* red = textureOf({255, 0, 0, 255}, 1, 1);
+    Texture2D* blue = textureOf({0, 0, 255, 255}, 1, 1);
+    GLProgramState* state = textureState();
+    // Red squares in a row with a wide blue one submitted among them but drawn first (lower z):
+    // the reds still go in one draw call, over the blue.
+    renderer_->beginFrame();
+    addQuad(makeQuad({0, 0, 4, 4}), state, red->getName());
+    addQuad(makeQuad({5, 0, 4, 4}), state, red->getName());
+    addQuad(makeQuad({0, 0, 16, 4}), state, blue->getName(), -1.0f);
+    addQuad(makeQuad({10, 0, 4, 4}), state, red->getName());
+    renderer_->render();
+    EXPECT_EQ(renderer_->getDrawnBatches(), 2);
+    auto frame = readFrame();
+    for (float x : {2.0f, 7.0f, 12.0f}) {
+        EXPECT_TRUE(pixelIs(frame, pixelX(x), pixelY(2), kRed)) << x;
+    }
+    EXPECT_TRUE(pixelIs(frame, pixelX(15.5f), pixelY(2), kBlue));
+
+    // Red, blue over it, red again, all at one z: the last red is on top, in a draw call of its own.
+    renderer_->beginFrame();
+    addQuad(makeQuad({0, 0, 4, 4}), state, red->getName());
+    addQuad(makeQuad({0, 0, 4, 4}), state, blue->getName());
+    addQuad(makeQuad({0, 0, 4, 4}), state, red->getName());
+    renderer_->render();
+    EXPECT_EQ(renderer_->getDrawnBatches(), 3);
+    EXPECT_TRUE(pixelIs(readFrame(), pixelX(2), pixelY(2), kRed));
+}
+
 TEST_F(RendererTest, CustomCommandEndsTheBatchAndLongBatchesSplit) {
     Texture2D* texture = textureOf({255, 0, 0, 255}, 1, 1);
     GLProgramState* state = textureState();

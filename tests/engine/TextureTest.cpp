@@ -208,6 +208,8 @@ TEST_F(TextureCacheTest, AMissingOrBrokenPictureGivesNullAndOneLineNamingIt) {
 }
 
 TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsThoseReferencedElsewhere) {
+    // No budget for unused textures: every one goes.
+    cache()->setUnusedTextureBudget(0);
     RefPtr<Texture2D> kept = cache()->addImage(writePicture("kept.png", 2, 2, Color4B::WHITE));
     const std::string droppedPath = writePicture("dropped.png", 2, 2, Color4B::WHITE);
     ASSERT_NE(cache()->addImage(droppedPath), nullptr);
@@ -230,6 +232,7 @@ TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsThoseReferencedElsewhere) {
 }
 
 TEST_F(TextureCacheTest, DuringASceneHandOverUnusedTexturesStayUntilItEnds) {
+    cache()->setUnusedTextureBudget(0);
     const std::string shared = writePicture("shared.png", 2, 2, Color4B::WHITE);
     const std::string oldOnly = writePicture("old.png", 2, 2, Color4B::WHITE);
     const std::size_t loadsBefore = cache()->getPictureLoadCount();
@@ -261,6 +264,59 @@ TEST_F(TextureCacheTest, DuringASceneHandOverUnusedTexturesStayUntilItEnds) {
     LogCapture capture;
     cache()->endSceneHandOver();
     EXPECT_TRUE(capture.contains("endSceneHandOver without a hand-over"));
+}
+
+// Unused textures are kept while they fit the budget; past it the least recently used go first.
+// Textures still referenced elsewhere neither count nor go.
+TEST_F(TextureCacheTest, UnusedTexturesStayWithinTheBudgetTheLeastRecentlyUsedGoingFirst) {
+    constexpr std::size_t kPictureBytes = 4 * 4 * 4;
+    cache()->setUnusedTextureBudget(2 * kPictureBytes);
+    const std::string oldest = writePicture("oldest.png", 4, 4, Color4B::WHITE);
+    const std::string middle = writePicture("middle.png", 4, 4, Color4B::WHITE);
+    const std::string newest = writePicture("newest.png", 4, 4, Color4B::WHITE);
+    for (const std::string& path : {newest, oldest, middle}) {
+        ASSERT_NE(cache()->addImage(path), nullptr);
+    }
+    // Asked for again, so the first one loaded is the most recently used.
+    cache()->addImage(newest);
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(cache()->getUnusedTextureBytes(), 3 * kPictureBytes);
+
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->getTextureForKey(oldest), nullptr);
+    EXPECT_NE(cache()->getTextureForKey(middle), nullptr);
+    EXPECT_NE(cache()->getTextureForKey(newest), nullptr);
+    EXPECT_EQ(cache()->getUnusedTextureBytes(), 2 * kPictureBytes);
+    const std::size_t loads = cache()->getPictureLoadCount();
+    cache()->addImage(middle);
+    cache()->addImage(newest);
+    EXPECT_EQ(cache()->getPictureLoadCount(), loads) << "a kept picture was decoded again";
+
+    // One in use and two unused that fit: all stay. The one in use was used last, so once it is
+    // let go it outlasts the two.
+    RefPtr<Texture2D> held = cache()->addImage(oldest);
+    AutoreleasePool::getInstance()->clear();
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->getTextureCount(), 3u);
+    EXPECT_EQ(cache()->getUnusedTextureBytes(), 2 * kPictureBytes);
+    held = nullptr;
+    cache()->setUnusedTextureBudget(kPictureBytes);
+    cache()->removeUnusedTextures();
+    EXPECT_EQ(cache()->getTextureCount(), 1u);
+    EXPECT_NE(cache()->getTextureForKey(oldest), nullptr);
+
+    // At a scene hand-over the budget applies at its end, once the new scene holds its pictures.
+    cache()->beginSceneHandOver();
+    cache()->removeUnusedTextures();
+    RefPtr<Texture2D> incoming = cache()->addImage(middle);
+    RefPtr<Texture2D> other = cache()->addImage(newest);
+    EXPECT_EQ(cache()->getTextureCount(), 3u);
+    other = nullptr;
+    AutoreleasePool::getInstance()->clear();
+    cache()->endSceneHandOver();
+    EXPECT_EQ(cache()->getTextureForKey(oldest), nullptr);
+    EXPECT_EQ(cache()->getTextureForKey(middle), incoming.get());
+    EXPECT_NE(cache()->getTextureForKey(newest), nullptr);
 }
 
 TEST_F(TextureCacheTest, AsyncLoadCallsBackOnlyWhenTheMainThreadQueueDrains) {

@@ -27,6 +27,36 @@ constexpr int kExitRow = 6;
 
 class MapSceneTest : public SceneStage {
 protected:
+    void TearDown() override {
+        engine::TextureCache::getInstance()->setUnusedTextureBudget(
+            engine::TextureCache::kDefaultUnusedTextureBudget);
+        SceneStage::TearDown();
+    }
+
+    // The pictures decoded by each build of the map on the way map, reception, map, with the
+    // texture cache's budget for unused pictures as given.
+    std::vector<std::size_t> mapDecodesAroundTheReception(std::size_t unusedTextureBudget) {
+        engine::TextureCache* cache = engine::TextureCache::getInstance();
+        cache->removeAllTextures();
+        cache->setUnusedTextureBudget(unusedTextureBudget);
+        std::vector<std::size_t> loadsPerBuild;
+        GameController* controller = GameController::getInstance();
+        controller->setSceneFactory(GameController::kMapScene, [&loadsPerBuild, cache] {
+            const std::size_t before = cache->getPictureLoadCount();
+            engine::Scene* scene = MapScene::scene();
+            loadsPerBuild.push_back(cache->getPictureLoadCount() - before);
+            return scene;
+        });
+        controller->setPreviousSceneType(GameController::kReceptionScene);
+        director->runWithScene(controller->getSceneById(GameController::kMapScene));
+        seconds(1.0);
+        controller->enterScene(GameController::kReceptionScene, kAdsRewarded);
+        EXPECT_NE(waitFor<ReceptionScene>(), nullptr);
+        seconds(1.0);
+        controller->enterScene(GameController::kMapScene, kAdsRewarded);
+        EXPECT_NE(waitFor<MapScene>(), nullptr);
+        return loadsPerBuild;
+    }
     // A map built after the given scene, as the scene table builds it.
     MapScene* enterMapFrom(GameController::SceneType previous) {
         GameController::getInstance()->setPreviousSceneType(previous);
@@ -395,6 +425,8 @@ TEST_P(MapSceneTest, ASceneChangeDuringThePanEndsThePansTimer) {
 TEST_P(MapSceneTest, AMapBuiltRightAfterAMapDecodesNoPictureAgain) {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     cache->removeAllTextures();
+    // No budget for unused pictures, so whatever the new map does not use goes.
+    cache->setUnusedTextureBudget(0);
     GameController* controller = GameController::getInstance();
     controller->setSceneFactory(GameController::kCakeScene, []() -> engine::Scene* { return nullptr; });
     std::vector<std::size_t> loadsPerBuild;
@@ -428,6 +460,24 @@ TEST_P(MapSceneTest, AMapBuiltRightAfterAMapDecodesNoPictureAgain) {
     EXPECT_EQ(loadsPerBuild[1], 0u) << "the second map decoded pictures the first one had loaded";
     EXPECT_EQ(cache->getTextureForKey("stray"), nullptr) << "a picture neither map uses stayed";
     EXPECT_FALSE(cache->isInSceneHandOver());
+}
+
+// The reception's destructor asks for unused pictures to go; those of the map fit the budget, so
+// the map visited again finds them all.
+TEST_P(MapSceneTest, AMapVisitedAgainAfterTheReceptionDecodesNoPictureAgain) {
+    const std::vector<std::size_t> decoded =
+        mapDecodesAroundTheReception(engine::TextureCache::kDefaultUnusedTextureBudget);
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_GT(decoded[0], 0u);
+    EXPECT_EQ(decoded[1], 0u) << "the map decoded again pictures kept within the budget";
+}
+
+// Past the budget (none here) the map's own pictures went with it and are decoded again.
+TEST_P(MapSceneTest, WithNoBudgetForUnusedPicturesTheMapDecodesItsOwnAgain) {
+    const std::vector<std::size_t> decoded = mapDecodesAroundTheReception(0);
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_GT(decoded[1], 0u);
+    EXPECT_LE(decoded[1], decoded[0]);
 }
 
 } // namespace
