@@ -28,7 +28,7 @@ protected:
 TEST_F(SceneRegistryTest, EveryRegisteredNameBuildsASceneOfThatClass) {
     const std::vector<std::string> names = registry()->names();
     for (const char* expected : {"DressUpScene", "HiddScene", "HomeScene", "MapScene", "PhotoScene",
-                                 "PhotoSecondScene", "PhotoThirdScene", "ReceptionScene"}) {
+                                 "PhotoSecondScene", "PhotoThirdScene", "ReceptionScene", "SpaScene"}) {
         EXPECT_TRUE(registry()->has(expected)) << expected;
     }
     for (const std::string& name : names) {
