@@ -47,9 +47,7 @@ bool BathLayer::initWithFile(const std::string& layoutPath) {
     initModel();
     replaceModel();
     preHideModel();
-    logicEvents_.listen([this](EventCustom* event) { logicDone(event); },
-                        [this](EventCustom* event) { logicBegin(event); },
-                        [this](EventCustom* event) { logicMove(event); });
+    logicEvents_.listenTo(this);
     return true;
 }
 

@@ -18,9 +18,7 @@ bool SpaLayer::initWithFile(const std::string& layoutPath) {
     initModel();
     replaceModel();
     preHideModel();
-    logicEvents_.listen([this](EventCustom* event) { logicDone(event); },
-                        [this](EventCustom* event) { logicBegin(event); },
-                        [this](EventCustom* event) { logicMove(event); });
+    logicEvents_.listenTo(this);
     return true;
 }
 

@@ -4,8 +4,6 @@
 #include "Classes/SceneRegistry.h"
 #include "Classes/codebase_mine/component/runtimetool/tool_effect/LogicEyeMask_1.h"
 #include "Classes/codebase_mine/component/runtimetool/tool_effect/PaintLogics.h"
-#include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
-#include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "Classes/components/SceneWithLayer.h"
 #include "Classes/components/runtimetool/LogicData.h"
 #include "Classes/components/runtimetool/OperateLogic.h"
@@ -170,13 +168,7 @@ bool SpaScene::init() {
 // --- Model -----------------------------------------------------------------------------------------
 
 void SpaScene::initModel() {
-    if (!armatureFiles_.add(kModelFile) || (model_ = Armature::create("spa")) == nullptr) {
-        Log::error(kTag, "no spa model; the spa runs without a guest");
-        return;
-    }
-    NodeHelper::getInstance()->setBonesBlendFuncAlpha(model_);
-    KJVisibleRect::setPositionAdapted(model_, kModelPosition);
-    addToContentLayer(model_, kModelZOrder);
+    model_ = frame_.addModel(armatureFiles_, kModelFile, "spa", kModelPosition, kModelZOrder);
 }
 
 void SpaScene::replaceModel() {
@@ -205,10 +197,6 @@ void SpaScene::preHideModel() {
 void SpaScene::onEnter() {
     SpaLayer::onEnter();
     frame_.onEnter();
-}
-
-void SpaScene::onExit() {
-    SpaLayer::onExit();
 }
 
 bool SpaScene::onBackKeyDown() {

@@ -59,7 +59,6 @@ public:
     ~SpaScene() override;
     bool init();
     void onEnter() override;
-    void onExit() override;
     bool onBackKeyDown() override;
 
     // --- SpaLayer hooks ----------------------------------------------------------------------------

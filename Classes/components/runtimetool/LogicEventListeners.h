@@ -22,6 +22,12 @@ public:
     ~LogicEventListeners();
 
     void listen(Hook done, Hook begin, Hook move);
+    // The layer's logicDone, logicBegin and logicMove.
+    template <class Layer> void listenTo(Layer* layer) {
+        listen([layer](engine::EventCustom* event) { layer->logicDone(event); },
+               [layer](engine::EventCustom* event) { layer->logicBegin(event); },
+               [layer](engine::EventCustom* event) { layer->logicMove(event); });
+    }
 
 private:
     std::vector<engine::RefPtr<engine::EventListenerCustom>> listeners_;
