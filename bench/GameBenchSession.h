@@ -49,6 +49,7 @@ inline constexpr SceneRow kScenes[] = {
     {GameController::kReceptionScene, "ReceptionScene"},
     {GameController::kMapScene, "MapScene"},
     {GameController::kBathScene, "BathScene"},
+    {GameController::kSpaScene, "SpaScene"},
     // After the map, which builds the dressed model the room shows.
     {GameController::kDressUpScene, "DressUpScene"},
     {GameController::kNone, "HiddScene"},
