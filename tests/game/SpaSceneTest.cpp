@@ -63,6 +63,13 @@ protected:
         engine::RefPtr<engine::Image> image = canvas->getCanvas()->newImage();
         return image->getPixel(image->getWidth() / 2, image->getHeight() / 2 + 60).a;
     }
+    // The voice gate's 4 s pass in a few long frames: nothing under test moves meanwhile.
+    void waitOutTheGate() {
+        const float interval = director->getAnimationInterval();
+        director->setAnimationInterval(0.25f);
+        frames(17);
+        director->setAnimationInterval(interval);
+    }
     int heard(std::size_t mark, const std::vector<std::string>& lines) {
         int count = 0;
         for (const std::string& sound : soundsSince(mark)) {
@@ -209,7 +216,7 @@ TEST_F(SpaSceneTest, SheShutsHerEyesWhileAToolIsInUseAndHearsTheToolsLine) {
         if (bar()->getCurPageIndex() != c.page) {
             swipeTo(c.page);
         }
-        seconds(4.1); // the gate of the line before
+        waitOutTheGate(); // the gate of the line before
         const std::size_t mark = soundMark();
         pullTool(c.page, c.index, kAside);
         EXPECT_TRUE(eyesShut());
@@ -290,7 +297,7 @@ TEST_F(SpaSceneTest, TurningOffTheFirstPageClearsItsFoamAndFadesTheDullness) {
 TEST_F(SpaSceneTest, ThePimpleToolTreatsEachPimpleOnceWithOnePusFadeAndOneLine) {
     ASSERT_NE(enterSpa(), nullptr);
     swipeTo(3);
-    seconds(4.1);
+    waitOutTheGate();
     const std::vector<std::string> ouch = {"sound/model/spa/ouch.mp3", "sound/model/spa/it hurts.mp3"};
     const std::size_t mark = soundMark();
     const Vec2 third = kPimples[2];
@@ -308,7 +315,7 @@ TEST_F(SpaSceneTest, ThePimpleToolTreatsEachPimpleOnceWithOnePusFadeAndOneLine) 
     EXPECT_EQ(heard(mark, ouch), 1);
 
     // Over the same pimple again, with the gate open: nothing.
-    seconds(4.1);
+    waitOutTheGate();
     moveTo(third);
     moveTo(third + Vec2(2.0f, 0.0f));
     EXPECT_EQ(opacity("pus_3"), 0);
@@ -416,7 +423,7 @@ TEST_F(SpaSceneTest, ATapOnAMaskedEyeGivesTheMaskBackAndSheOpensHerEyes) {
 TEST_F(SpaSceneTest, TheTweezersPluckWithTheirFramesAndGetTheirPictureBack) {
     ASSERT_NE(enterSpa(), nullptr);
     swipeTo(6);
-    seconds(4.1);
+    waitOutTheGate();
     Tool* tweezers = tool(6, 2);
     engine::Texture2D* own = tweezers->getUseSprite()->getTexture();
     const auto* cache = engine::TextureCache::getInstance();
