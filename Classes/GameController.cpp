@@ -17,6 +17,7 @@
 #include "Classes/scene/PhotoScene.h"
 #include "Classes/scene/PhotoSecondScene.h"
 #include "Classes/scene/ReceptionScene.h"
+#include "Classes/scene/SpaScene.h"
 #include "Classes/scene/TableScene.h"
 #include "engine/2d/Director.h"
 #include "engine/2d/Scene.h"
@@ -51,7 +52,7 @@ std::array<GameController::_Controller, GameController::kSceneTypeCount> default
         {"kReceptionScene", &ReceptionScene::scene},
         {"kMapScene", &MapScene::scene},
         {"kBathScene", &BathScene::scene},
-        {"kSpaScene", notBuiltYet},
+        {"kSpaScene", &SpaScene::scene},
         {"kMakeUpScene", &MakeUpScene::scene},
         {"kDressUpScene", &DressUpScene::scene},
         {"kPhotoScene", &PhotoScene::scene},

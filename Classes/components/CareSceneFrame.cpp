@@ -3,6 +3,9 @@
 #include "Classes/GameSounds.h"
 #include "Classes/GameZOrders.h"
 #include "Classes/codebase_mine/core/utils/KJAudioUtil.h"
+#include "Classes/codebase_mine/core/utils/KJVisibleRect.h"
+#include "Classes/codebase_mine/core/utils/NodeHelper.h"
+#include "Classes/components/ArmatureFiles.h"
 #include "Classes/components/UILayer.h"
 #include "Classes/components/WynLayer.h"
 #include "Classes/platform/android/Analytics.h"
@@ -10,6 +13,7 @@
 #include "engine/2d/actions/CallFunc.h"
 #include "engine/2d/actions/DelayTime.h"
 #include "engine/2d/actions/Sequence.h"
+#include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 
@@ -61,6 +65,20 @@ GuideLayer* CareSceneFrame::addGuide() {
     scene_->addToUILayer(guide, zorder::kTop);
     guide_ = guide;
     return guide;
+}
+
+Armature* CareSceneFrame::addModel(ArmatureFiles& files, const std::string& file, const std::string& armature,
+                                   const Vec2& designPoint, int zOrder) {
+    Armature* model = files.add(file) ? Armature::create(armature) : nullptr;
+    if (model == nullptr) {
+        Log::error("CareSceneFrame",
+                   "no model \"" + armature + "\" in " + file + "; the scene runs without a guest");
+        return nullptr;
+    }
+    NodeHelper::getInstance()->setBonesBlendFuncAlpha(model);
+    KJVisibleRect::setPositionAdapted(model, designPoint);
+    scene_->addToContentLayer(model, zOrder);
+    return model;
 }
 
 void CareSceneFrame::onEnter() {

@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+class ArmatureFiles;
 class UILayer;
 class WynLayer;
+
+namespace engine {
+class Armature;
+struct Vec2;
+} // namespace engine
 
 // What the bath, spa, make-up and dress-up scenes share: the voice gate, the button bar with its
 // map button, the guide overlay handing over to the entry animation, the exit animation, the back
@@ -60,6 +66,10 @@ public:
     UILayer* addButtonBar();
     // The guide overlay on the UI layer at z 65534, closing into enterAction.
     GuideLayer* addGuide();
+    // The scene's model: the export file registered with the scene's files, the armature with
+    // alpha-blended bones at the design point, on the content layer. Null (logged) without it.
+    engine::Armature* addModel(ArmatureFiles& files, const std::string& file, const std::string& armature,
+                               const engine::Vec2& designPoint, int zOrder);
 
     // --- Stage steps -----------------------------------------------------------------------------
     // The background music and, the first time only, the guide voice.

@@ -1,6 +1,5 @@
 #include "Classes/modules/BathLayer.h"
 
-#include "Classes/components/runtimetool/OperateLogic.h"
 #include "Classes/components/runtimetool/Tool.h"
 #include "Classes/components/runtimetool/ToolManager.h"
 #include "Classes/components/runtimetool/ToolPageControl.h"
@@ -11,7 +10,6 @@
 #include "engine/2d/Director.h"
 #include "engine/2d/EventDispatcher.h"
 #include "engine/2d/EventListenerCustom.h"
-#include "engine/2d/Layer.h"
 #include "engine/2d/RenderTexture.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/actions/Animate.h"
@@ -39,12 +37,7 @@ void runOnDisplay(Node* display, FiniteTimeAction* action) {
 }
 } // namespace
 
-BathLayer::~BathLayer() {
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    for (const RefPtr<EventListenerCustom>& listener : listeners_) {
-        dispatcher->removeEventListener(listener.get());
-    }
-}
+BathLayer::~BathLayer() = default;
 
 bool BathLayer::initWithFile(const std::string& layoutPath) {
     if (!StudioLayer::initWithFile(layoutPath)) {
@@ -54,13 +47,7 @@ bool BathLayer::initWithFile(const std::string& layoutPath) {
     initModel();
     replaceModel();
     preHideModel();
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    listeners_.emplace_back(
-        dispatcher->addCustomEventListener("logic_done", [this](EventCustom* event) { logicDone(event); }));
-    listeners_.emplace_back(
-        dispatcher->addCustomEventListener("logic_begin", [this](EventCustom* event) { logicBegin(event); }));
-    listeners_.emplace_back(
-        dispatcher->addCustomEventListener("logic_move", [this](EventCustom* event) { logicMove(event); }));
+    logicEvents_.listenTo(this);
     return true;
 }
 
@@ -93,15 +80,8 @@ void BathLayer::pageChange(int page) {
         return;
     }
     // A page the bar does not have (a record from before the tools were loaded) has nothing to clear.
-    if (toolBar_ && currentPage_ >= 1 && currentPage_ <= toolBar_->getPageCount()) {
-        Layer* left = toolBar_->getPages()[static_cast<std::size_t>(currentPage_ - 1)];
-        std::vector<RefPtr<Node>> children(left->getChildren().begin(), left->getChildren().end());
-        for (const RefPtr<Node>& child : children) {
-            auto* tool = dynamic_cast<Tool*>(child.get());
-            if (tool && tool->getLogic()) {
-                tool->getLogic()->clearResults();
-            }
-        }
+    if (toolBar_) {
+        toolBar_->clearPageResults(currentPage_);
     }
     currentPage_ = page;
 }
@@ -156,10 +136,15 @@ void BathLayer::showBone(Armature* armature, const std::string& boneName) {
 }
 
 void BathLayer::changeBoneSkin(const std::string& boneName, const std::string& picturePath) {
-    if (!Log::check(model_ != nullptr, kNoModelLog)) {
+    changeBoneSkin(model_, boneName, picturePath);
+}
+
+void BathLayer::changeBoneSkin(Armature* armature, const std::string& boneName,
+                               const std::string& picturePath) {
+    if (!Log::check(armature != nullptr, kNoModelLog)) {
         return;
     }
-    Bone* bone = model_->getBone(boneName);
+    Bone* bone = armature->getBone(boneName);
     if (bone == nullptr) {
         return;
     }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Classes/components/StudioLayer.h"
-#include "engine/2d/EventListenerCustom.h"
-#include "engine/base/RefPtr.h"
+#include "Classes/components/runtimetool/LogicEventListeners.h"
 #include "engine/base/Size.h"
 
 #include <string>
@@ -64,6 +63,8 @@ public:
     static void showBone(engine::Armature* armature, const std::string& boneName);
     // A picture that cannot be loaded leaves the bone as it was.
     void changeBoneSkin(const std::string& boneName, const std::string& picturePath);
+    static void changeBoneSkin(engine::Armature* armature, const std::string& boneName,
+                               const std::string& picturePath);
     void fadeBoneSkinOut(const std::string& boneName, float seconds);
     void fadeBoneSkinIn(const std::string& boneName, float seconds);
     static void fadeBoneSkinOut(engine::Armature* armature, const std::string& boneName, float seconds);
@@ -95,5 +96,5 @@ protected:
     engine::Size visibleSize_;
 
 private:
-    std::vector<engine::RefPtr<engine::EventListenerCustom>> listeners_;
+    LogicEventListeners logicEvents_;
 };

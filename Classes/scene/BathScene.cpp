@@ -174,13 +174,7 @@ bool BathScene::init() {
 // --- Model -----------------------------------------------------------------------------------------
 
 void BathScene::initModel() {
-    if (!armatureFiles_.add(kModelFile) || (model_ = Armature::create("bath")) == nullptr) {
-        Log::error(kTag, "no bath model; the bath runs without a guest");
-        return;
-    }
-    NodeHelper::getInstance()->setBonesBlendFuncAlpha(model_);
-    KJVisibleRect::setPositionAdapted(model_, kModelPosition);
-    addToContentLayer(model_, kModelZOrder);
+    model_ = frame_.addModel(armatureFiles_, kModelFile, "bath", kModelPosition, kModelZOrder);
 }
 
 void BathScene::replaceModel() {

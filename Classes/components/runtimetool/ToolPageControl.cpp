@@ -2,6 +2,7 @@
 
 #include "Classes/codebase_mine/core/utils/NodeHelper.h"
 #include "Classes/components/PageStrip.h"
+#include "Classes/components/runtimetool/OperateLogic.h"
 #include "Classes/components/runtimetool/Tool.h"
 #include "Classes/components/runtimetool/ToolManager.h"
 #include "engine/2d/Director.h"
@@ -207,6 +208,31 @@ Tool* ToolPageControl::getTool(const std::string& tag) const {
         }
     }
     return nullptr;
+}
+
+int ToolPageControl::getToolIndex(const Tool* tool, int page) const {
+    if (tool == nullptr || page < 1 || page > getPageCount()) {
+        return 0;
+    }
+    const auto& list = pageTools_[static_cast<std::size_t>(page - 1)];
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [tool](const RefPtr<Tool>& entry) { return entry.get() == tool; });
+    return found == list.end() ? 0 : static_cast<int>(found - list.begin()) + 1;
+}
+
+void ToolPageControl::clearPageResults(int page) const {
+    if (page < 1 || page > getPageCount()) {
+        return;
+    }
+    Layer* layer = pages_[static_cast<std::size_t>(page - 1)];
+    // A logic's clearing may take nodes off the page.
+    std::vector<RefPtr<Node>> children(layer->getChildren().begin(), layer->getChildren().end());
+    for (const RefPtr<Node>& child : children) {
+        auto* tool = dynamic_cast<Tool*>(child.get());
+        if (tool && tool->getLogic()) {
+            tool->getLogic()->clearResults();
+        }
+    }
 }
 
 void ToolPageControl::scrollToPage(int page, bool notify) {

@@ -43,6 +43,11 @@ public:
     Tool* getTool(int page, int index) const;
     Tool* getTool(int page, const std::string& tag) const;
     Tool* getTool(const std::string& tag) const;
+    // The tool's 1-based index on the 1-based page; 0 when it is not there (or is null).
+    int getToolIndex(const Tool* tool, int page) const;
+    // The tools of the 1-based page clear what their logics made; a page the bar does not have
+    // clears nothing.
+    void clearPageResults(int page) const;
     const std::vector<engine::RefPtr<Tool>>& getTools() const { return tools_; }
     const std::vector<engine::Layer*>& getPages() const { return pages_; }
     // 1-based.
