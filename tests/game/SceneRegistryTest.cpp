@@ -27,8 +27,9 @@ protected:
 
 TEST_F(SceneRegistryTest, EveryRegisteredNameBuildsASceneOfThatClass) {
     const std::vector<std::string> names = registry()->names();
-    for (const char* expected : {"DressUpScene", "HiddScene", "HomeScene", "MakeUpScene", "MapScene", "PhotoScene",
-                                 "PhotoSecondScene", "PhotoThirdScene", "ReceptionScene", "SpaScene"}) {
+    for (const char* expected :
+         {"DressUpScene", "HiddScene", "HomeScene", "MakeUpScene", "MapScene", "PhotoScene",
+          "PhotoSecondScene", "PhotoThirdScene", "ReceptionScene", "SpaScene"}) {
         EXPECT_TRUE(registry()->has(expected)) << expected;
     }
     for (const std::string& name : names) {
