@@ -61,15 +61,17 @@ TEST_F(PlayerRunTest, AFaultyScriptStopsBeforeTheGameStarts) {
 }
 
 TEST_F(PlayerRunTest,
-       TheMainRoadGoesFromTheGuestChoiceThroughTheDressUpRoomBothPhotoBoothsTheCakeAndTheTableAndBack) {
+       TheMainRoadGoesFromTheGuestChoiceThroughEveryCareSceneBothPhotoBoothsTheCakeAndTheTableAndBack) {
     ASSERT_EQ(runPlayer("", "360x640"), 0) << read(folder_ / "player.log");
     const std::string log = read(folder_ / "out" / "scenes.log");
     std::size_t at = 0;
-    // The bath's exit leads into the spa; the dress-up room leads into both photo booths, the second
-    // booth's "next" to the cake, the cake's frame to the table.
-    for (const char* scene : {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene",
-                              "MapScene", "BathScene", "SpaScene", "MapScene", "DressUpScene", "PhotoScene",
-                              "PhotoSecondScene", "CakeScene", "TableScene", "MapScene", "ReceptionScene"}) {
+    // The care scenes lead one into the next, the make-up room's finish into the dress-up room; the
+    // dress-up room leads into both photo booths, the second booth's "next" to the cake, the cake's
+    // frame to the table.
+    for (const char* scene :
+         {"HomeScene", "LoadingLayer", "TransitionWithDelegate", "ReceptionScene", "MapScene", "BathScene",
+          "SpaScene", "MakeUpScene", "DressUpScene", "PhotoScene", "PhotoSecondScene", "CakeScene",
+          "TableScene", "MapScene", "ReceptionScene"}) {
         at = log.find(scene, at);
         ASSERT_NE(at, std::string::npos) << scene << " missing or out of order in\n" << log;
         ++at;
