@@ -47,9 +47,10 @@ public:
     // kept fit the unused-texture budget (all of them with a budget of 0), and any made in another
     // GL context; during a scene hand-over, at its end.
     void removeUnusedTextures();
-    // Bytes of unused textures (RGBA8888) that removals keep. Phones of the game's kind share
-    // their memory with the GPU, so the default is a few full-screen scenes' worth of pictures.
-    static constexpr std::size_t kDefaultUnusedTextureBudget = 64u * 1024u * 1024u;
+    // Bytes of unused textures (RGBA8888) that removals keep. What the scenes decode comes to
+    // under 100 MiB, so with this default a game played through decodes each picture
+    // once; a memory-pressure handler lowers it (0 keeps nothing).
+    static constexpr std::size_t kDefaultUnusedTextureBudget = 128u * 1024u * 1024u;
     void setUnusedTextureBudget(std::size_t bytes) { unusedBudget_ = bytes; }
     std::size_t getUnusedTextureBudget() const { return unusedBudget_; }
     // Bytes held by textures nobody but the cache references.
