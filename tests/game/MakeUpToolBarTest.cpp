@@ -92,5 +92,23 @@ TEST_F(MakeUpToolBarTest, ATouchTheClickHopRefusedOnlyTurnsPagesAfterTheHop) {
     EXPECT_FALSE(blusher()->isActionLock()); // no second click hop
 }
 
+// A flat first move is a swipe, whose exit runs the locking after effect; the exit also clears the
+// lock, so the upward drift's use still shows the tool under the finger.
+TEST_F(MakeUpToolBarTest, ASwipeDriftingUpPullsTheToolOutOnTheRealEffects) {
+    ASSERT_NE(enterRoom(), nullptr);
+    swipeTo(kPage);
+    const Vec2 home = centreOf(blusher()->getNormalSprite());
+    Vec2 finger = pull(home, Vec2(-kStep, 0.0f), 2);
+    finger = moveOn(finger, Vec2(0.0f, kStep), 6);
+    seconds(0.4);
+    finger = moveOn(finger, Vec2(0.0f, kStep), 1);
+    EXPECT_TRUE(underFinger(finger));
+    touch(engine::TouchPhase::Ended, finger);
+    seconds(1.0);
+    EXPECT_EQ(bar()->getCurPageIndex(), kPage);
+    EXPECT_EQ(centreOf(blusher()->getNormalSprite()), home);
+    EXPECT_TRUE(blusher()->getNormalSprite()->isVisible());
+}
+
 } // namespace
 } // namespace scenetest
