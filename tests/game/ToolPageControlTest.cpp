@@ -306,6 +306,21 @@ TEST_F(ToolPageControlTest, TheBarFollowsOnlyTheTouchItClaimedLast) {
     EXPECT_EQ(pageCalls, std::vector<int>{2});
 }
 
+TEST_F(ToolPageControlTest, ATouchOnTheBarAwayFromItsToolsLeavesNoScrollBehind) {
+    makeBar(2);
+    Tool* above = recordingTool(Vec2(320, 600)); // in the content layer, above the bar
+    std::vector<Tool*> refused;
+    manager()->setTouchToolCallback([](Tool*) { return false; });
+    manager()->setToolNotUseCallback([&refused](Tool* t) { refused.push_back(t); });
+    press(kEmptySpot);
+    release(kEmptySpot);
+    // The tool the scene refuses is told so, as for any touch outside the bar.
+    press(Vec2(320, 600));
+    EXPECT_EQ(refused, std::vector<Tool*>{above});
+    EXPECT_FALSE(manager()->isInUse());
+    release(Vec2(320, 600));
+}
+
 TEST_F(ToolPageControlTest, LockedOrEmptyBarsLeaveTouchesAlone) {
     makeBar(1);
     Tool* below = recordingTool(kEmptySpot); // in the content layer, under the bar

@@ -138,12 +138,14 @@ void ToolPageControl::release(Touch* touch, bool cancelled) {
         return;
     }
     touchId_ = -1;
+    // Also a touch on no tool that never moved: a stale flag would keep later touches outside the
+    // bar from telling the scene that it refused their tool.
+    ToolManager* manager = ToolManager::getInstance();
+    manager->setToolInScroll(false);
     if (!toolTouched_) {
         handleReleaseLogic(touch, true);
         return;
     }
-    ToolManager* manager = ToolManager::getInstance();
-    manager->setToolInScroll(false);
     if (cancelled) {
         manager->toolTouchCancel(touch);
     } else {
