@@ -203,22 +203,6 @@ void BathScene::onExit() {
     BathLayer::onExit();
 }
 
-bool BathScene::onBackKeyDown() {
-    return frame_.onBackKeyDown();
-}
-
-void BathScene::enterAction() {
-    frame_.enterAction();
-}
-
-void BathScene::beforeExitScene(std::function<void()> done) {
-    frame_.beforeExitScene(std::move(done));
-}
-
-bool BathScene::playEffect(const std::string& path, float seconds) {
-    return frame_.playEffect(path, seconds);
-}
-
 // --- Tools -----------------------------------------------------------------------------------------
 
 bool BathScene::isToolAt(const Tool* tool, int page, int index) const {

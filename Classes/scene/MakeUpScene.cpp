@@ -537,18 +537,6 @@ bool MakeUpScene::onBackKeyDown() {
     return frame_.onBackKeyDown();
 }
 
-void MakeUpScene::enterAction() {
-    frame_.enterAction();
-}
-
-void MakeUpScene::beforeExitScene(std::function<void()> done) {
-    frame_.beforeExitScene(std::move(done));
-}
-
-bool MakeUpScene::playEffect(const std::string& path, float seconds) {
-    return frame_.playEffect(path, seconds);
-}
-
 namespace {
 [[maybe_unused]] const bool kRegistered =
     SceneRegistry::getInstance()->add("MakeUpScene", &MakeUpScene::scene);

@@ -181,22 +181,6 @@ void SpaScene::onEnter() {
     frame_.onEnter();
 }
 
-bool SpaScene::onBackKeyDown() {
-    return frame_.onBackKeyDown();
-}
-
-void SpaScene::enterAction() {
-    frame_.enterAction();
-}
-
-void SpaScene::beforeExitScene(std::function<void()> done) {
-    frame_.beforeExitScene(std::move(done));
-}
-
-bool SpaScene::playEffect(const std::string& path, float seconds) {
-    return frame_.playEffect(path, seconds);
-}
-
 // --- Eyes ------------------------------------------------------------------------------------------
 
 void SpaScene::shutEyes() {
