@@ -15,6 +15,7 @@
 #include "engine/2d/actions/Sequence.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/ui/Button.h"
 
 #include <cstdlib>
@@ -79,6 +80,11 @@ Armature* CareSceneFrame::addModel(ArmatureFiles& files, const std::string& file
     KJVisibleRect::setPositionAdapted(model, designPoint);
     scene_->addToContentLayer(model, zOrder);
     return model;
+}
+
+void CareSceneFrame::releaseScene() {
+    scene_->removeAllChildren();
+    TextureCache::getInstance()->removeUnusedTextures();
 }
 
 void CareSceneFrame::onEnter() {

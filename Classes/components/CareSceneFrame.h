@@ -71,6 +71,9 @@ public:
     engine::Armature* addModel(ArmatureFiles& files, const std::string& file, const std::string& armature,
                                const engine::Vec2& designPoint, int zOrder);
 
+    // The scene's destructor step: its children go, then every picture nothing uses any more.
+    void releaseScene();
+
     // --- Stage steps -----------------------------------------------------------------------------
     // The background music and, the first time only, the guide voice.
     void onEnter();

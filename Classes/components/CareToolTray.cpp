@@ -70,6 +70,13 @@ void CareToolTray::glideIn(float traySeconds) {
     }
 }
 
+void CareToolTray::glideOut(float traySeconds) {
+    if (tray_) {
+        tray_->runAction(
+            EaseSineIn::create(MoveBy::create(traySeconds, Vec2(0.0f, -tray_->getContentSize().height))));
+    }
+}
+
 void CareToolTray::addCancelListener(std::function<void(Tool*)> onCancel) {
     cancelListener_ = Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         ToolManager::kCancelEvent, [onCancel = std::move(onCancel)](EventCustom* event) {

@@ -43,6 +43,8 @@ public:
     // The entry's tool part, once: the bar glides to page 1 under its touch lock and the tray rises
     // by its height with a sine ease-in over `traySeconds`.
     void glideIn(float traySeconds);
+    // An exit's tool part: the tray sinks by its height with a sine ease-in over `traySeconds`.
+    void glideOut(float traySeconds);
     // "cancel_current_tool" calls `onCancel` with the interrupted tool (the scene's cancelCurrentTool,
     // which starts with hideCancelled).
     void addCancelListener(std::function<void(Tool*)> onCancel);

@@ -49,6 +49,19 @@ GridView* ItemPopup::createGrid(Sprite* popup, GridView::ItemClickCallback onCli
     return grid;
 }
 
+bool ItemPopup::addTo(Node* parent, const std::string& picture, const std::string& overlay, float designY,
+                      GridView::ItemClickCallback onClick, Sprite*& popup, GridView*& grid) {
+    popup = createPopup(picture, overlay, designY);
+    if (popup == nullptr || parent == nullptr) {
+        return false;
+    }
+    parent->addChild(popup, 0);
+    if (grid == nullptr) {
+        grid = createGrid(popup, std::move(onClick));
+    }
+    return grid != nullptr;
+}
+
 Vec2 ItemPopup::popupStart(float designY) {
     return KJVisibleRect::getPositionAdapted(Vec2(KJVisibleRect::getDesignSize().width, designY),
                                              kBorderRight, kBorderDesign);

@@ -6,8 +6,9 @@
 #include <string>
 
 namespace engine {
+class Node;
 class Sprite;
-}
+} // namespace engine
 
 // The item popup of the dress-up and make-up rooms: a picture at the right edge of the screen with
 // an overlay, holding a vertical item grid that starts just outside its right edge. Showing slides
@@ -26,6 +27,11 @@ public:
     static engine::Sprite* createPopup(const std::string& picture, const std::string& overlay, float designY);
     // The hidden grid inside the popup, 35 points smaller than it, one column, items 10 apart.
     static GridView* createGrid(engine::Sprite* popup, GridView::ItemClickCallback onClick);
+    // A room's popup and grid: the popup on `parent` at z 0 and, unless `grid` is there already,
+    // its grid; false (the rest not built) when the popup or the grid cannot be made.
+    static bool addTo(engine::Node* parent, const std::string& picture, const std::string& overlay,
+                      float designY, GridView::ItemClickCallback onClick, engine::Sprite*& popup,
+                      GridView*& grid);
     // Where showing starts: the popup at the design right edge, the grid at the popup's right edge.
     static engine::Vec2 popupStart(float designY);
     static engine::Vec2 gridStart(const engine::Sprite* popup);

@@ -4,6 +4,7 @@
 #include "Classes/components/GridView.h"
 #include "Classes/components/ItemParts.h"
 #include "Classes/components/runtimetool/Tool.h"
+#include "Classes/components/runtimetool/ToolHooks.h"
 #include "Classes/components/runtimetool/ToolManager.h"
 #include "Classes/components/runtimetool/ToolPageControl.h"
 #include "Classes/components/runtimetool/ToolTableLoader.h"
@@ -56,26 +57,13 @@ bool MakeUpLayer::initWithFile(const std::string& layoutPath) {
 
 void MakeUpLayer::onEnter() {
     StudioLayer::onEnter();
-    ToolManager* manager = ToolManager::getInstance();
-    manager->setToolBeginCallback([this](Tool* tool) { toolBegin(tool); });
-    manager->setToolMoveCallback([this](Tool* tool) { toolMove(tool); });
-    manager->setToolEndCallback([this](Tool* tool) { toolEnd(tool); });
-    manager->setToolClickCallback([this](Tool* tool) { toolClick(tool); });
-    manager->setTouchToolCallback([this](Tool* tool) { return touchTool(tool); });
-    manager->setToolNotUseCallback([this](Tool* tool) { toolCanNotUse(tool); });
+    ToolHooks::bindUse(this);
+    ToolHooks::bindClick(this);
+    ToolHooks::bindTouch(this);
 }
 
 ToolPageControl* MakeUpLayer::loadTools(const std::string& tablePath, float barHeight, float marginBottom) {
-    ToolTableLoader::Options options;
-    options.model = model_;
-    options.readTag = true;
-    options.pageChange = [this](int page) { pageChange(page); };
-    options.toolAdded = [this](Tool* tool) { toolAdded(tool); };
-    ToolPageControl* bar = ToolTableLoader::loadTools(tablePath, barHeight, marginBottom, options);
-    if (bar) {
-        currentPage_ = bar->getCurPageIndex();
-    }
-    return bar;
+    return ToolTableLoader::loadTaggedTools(this, tablePath, barHeight, marginBottom, currentPage_);
 }
 
 // --- Grid ------------------------------------------------------------------------------------------

@@ -28,7 +28,6 @@
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/base/Log.h"
 #include "engine/particle/ParticleSystemQuad.h"
-#include "engine/renderer/TextureCache.h"
 
 #include <cstdio>
 
@@ -71,18 +70,6 @@ std::string numbered(const char* format, int number) {
     return text;
 }
 
-CareSceneFrame::Settings frameSettings() {
-    CareSceneFrame::Settings settings;
-    settings.sceneType = GameController::kBathScene;
-    settings.guideType = GuideLayer::kGuideBath;
-    settings.guideVoice = BathScene::kGuideVoice;
-    settings.guideVoiceGateSeconds = CareSceneFrame::kVoiceGateSeconds;
-    settings.music = BathScene::kMusic;
-    settings.screenName = AnalyticsScreenNames::kCoreBath;
-    settings.screenNameInEnterAction = true;
-    return settings;
-}
-
 // The tool a logic event names, or null.
 Tool* toolOf(EventCustom* event) {
     const auto* data = event ? static_cast<const LogicData*>(event->getUserData()) : nullptr;
@@ -96,7 +83,16 @@ const std::array<Vec2, BathScene::kCandleCount> BathScene::kCandlePositions = {
     {{332.07f, 493.32f}, {301.19f, 494.72f}, {332.07f, 493.32f}}};
 
 BathScene::BathScene()
-    : frame_(this, frameSettings(), {[this] { tray_.glideIn(kTrayGlideSeconds); }, nullptr}), tray_(this) {}
+    : frame_(this,
+             {.sceneType = GameController::kBathScene,
+              .guideType = GuideLayer::kGuideBath,
+              .guideVoice = kGuideVoice,
+              .guideVoiceGateSeconds = CareSceneFrame::kVoiceGateSeconds,
+              .music = kMusic,
+              .screenName = AnalyticsScreenNames::kCoreBath,
+              .screenNameInEnterAction = true},
+             {[this] { tray_.glideIn(kTrayGlideSeconds); }, nullptr}),
+      tray_(this) {}
 
 BathScene* BathScene::create() {
     return engine::create<BathScene>();
@@ -107,8 +103,7 @@ Scene* BathScene::scene() {
 }
 
 BathScene::~BathScene() {
-    removeAllChildren();
-    TextureCache::getInstance()->removeUnusedTextures();
+    frame_.releaseScene();
 }
 
 bool BathScene::init() {
@@ -206,22 +201,6 @@ void BathScene::onExit() {
     // Hair wetted after the scene comes back must not be dried by a dryer long let go.
     unschedule(kBlowerKey);
     BathLayer::onExit();
-}
-
-bool BathScene::onBackKeyDown() {
-    return frame_.onBackKeyDown();
-}
-
-void BathScene::enterAction() {
-    frame_.enterAction();
-}
-
-void BathScene::beforeExitScene(std::function<void()> done) {
-    frame_.beforeExitScene(std::move(done));
-}
-
-bool BathScene::playEffect(const std::string& path, float seconds) {
-    return frame_.playEffect(path, seconds);
 }
 
 // --- Tools -----------------------------------------------------------------------------------------

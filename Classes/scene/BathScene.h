@@ -11,7 +11,9 @@
 #include "engine/base/Vec2.h"
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -70,7 +72,7 @@ public:
     bool init();
     void onEnter() override;
     void onExit() override;
-    bool onBackKeyDown() override;
+    bool onBackKeyDown() override { return frame_.onBackKeyDown(); }
 
     // --- BathLayer hooks ---------------------------------------------------------------------------
     void initModel() override;
@@ -86,10 +88,10 @@ public:
     void pageChange(int page) override;
 
     // --- Own steps ---------------------------------------------------------------------------------
-    void enterAction();
-    void beforeExitScene(std::function<void()> done);
+    void enterAction() { frame_.enterAction(); }
+    void beforeExitScene(std::function<void()> done) { frame_.beforeExitScene(std::move(done)); }
     // The voice gate: false when the line was dropped.
-    bool playEffect(const std::string& path, float seconds);
+    bool playEffect(const std::string& path, float seconds) { return frame_.playEffect(path, seconds); }
     void cancelCurrentTool(Tool* tool);
     void changeBombWater(int index);
     void changeCandle(int number);

@@ -236,17 +236,10 @@ Vec2 DressUpScene::getTargetPosition() const {
 // --- Grid ----------------------------------------------------------------------------------------
 
 void DressUpScene::initGridAndAdapter() {
-    popup_ = ItemPopup::createPopup(kPopupPicture, kPopupOverlayPicture, kPopupY);
-    if (popup_ == nullptr) {
+    if (!ItemPopup::addTo(
+            getContentLayer(), kPopupPicture, kPopupOverlayPicture, kPopupY,
+            [this](GridView* grid, long index) { itemClick(grid, index); }, popup_, gridView_)) {
         return;
-    }
-    addToContentLayer(popup_, 0);
-    if (gridView_ == nullptr) {
-        gridView_ =
-            ItemPopup::createGrid(popup_, [this](GridView* grid, long index) { itemClick(grid, index); });
-        if (gridView_ == nullptr) {
-            return;
-        }
     }
     if (!gridAdapter_) {
         gridAdapter_ = ItemGridAdapter::create(gridView_, kBorderPicture);

@@ -20,7 +20,6 @@
 #include "engine/armature/Bone.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Texture2D.h"
-#include "engine/renderer/TextureCache.h"
 
 #include <cstdio>
 
@@ -103,16 +102,6 @@ std::string formatted(const char* format, long number) {
     std::snprintf(text, sizeof(text), format, number);
     return text;
 }
-
-CareSceneFrame::Settings frameSettings() {
-    CareSceneFrame::Settings settings;
-    settings.sceneType = GameController::kMakeUpScene;
-    settings.guideType = GuideLayer::kGuideMakeUp;
-    settings.guideVoice = MakeUpScene::kGuideVoice;
-    settings.music = MakeUpScene::kMusic;
-    settings.screenName = AnalyticsScreenNames::kCoreMakeUp;
-    return settings;
-}
 } // namespace
 
 const Vec2 MakeUpScene::kModelPosition{330.0f, 340.0f};
@@ -132,7 +121,13 @@ const std::vector<std::string> MakeUpScene::kEyeBones = {"eye_shadow_1", "eye_sh
                                                          "eyeliner_1"};
 
 MakeUpScene::MakeUpScene()
-    : frame_(this, frameSettings(), {[this] { tray_.glideIn(kTrayGlideSeconds); }, [this] { hideGrid(); }}),
+    : frame_(this,
+             {.sceneType = GameController::kMakeUpScene,
+              .guideType = GuideLayer::kGuideMakeUp,
+              .guideVoice = kGuideVoice,
+              .music = kMusic,
+              .screenName = AnalyticsScreenNames::kCoreMakeUp},
+             {[this] { tray_.glideIn(kTrayGlideSeconds); }, [this] { hideGrid(); }}),
       tray_(this) {}
 
 MakeUpScene* MakeUpScene::create() {
@@ -144,8 +139,7 @@ Scene* MakeUpScene::scene() {
 }
 
 MakeUpScene::~MakeUpScene() {
-    removeAllChildren();
-    TextureCache::getInstance()->removeUnusedTextures();
+    frame_.releaseScene();
 }
 
 bool MakeUpScene::init() {
@@ -208,17 +202,10 @@ void MakeUpScene::initSaveBoneNames(std::vector<std::string>* names) {
 // --- Grid ------------------------------------------------------------------------------------------
 
 void MakeUpScene::initGridAndAdapter() {
-    popup_ = ItemPopup::createPopup(kPopupPicture, kPopupOverlayPicture, kPopupY);
-    if (popup_ == nullptr) {
+    if (!ItemPopup::addTo(
+            getUILayer(), kPopupPicture, kPopupOverlayPicture, kPopupY,
+            [this](GridView* grid, long index) { itemClick(grid, index); }, popup_, gridView_)) {
         return;
-    }
-    addToUILayer(popup_, 0);
-    if (gridView_ == nullptr) {
-        gridView_ =
-            ItemPopup::createGrid(popup_, [this](GridView* grid, long index) { itemClick(grid, index); });
-        if (gridView_ == nullptr) {
-            return;
-        }
     }
     if (!gridAdapter_) {
         gridAdapter_ = ItemGridAdapter::create(gridView_, kBorderPicture);
@@ -548,18 +535,6 @@ bool MakeUpScene::onBackKeyDown() {
         return true;
     }
     return frame_.onBackKeyDown();
-}
-
-void MakeUpScene::enterAction() {
-    frame_.enterAction();
-}
-
-void MakeUpScene::beforeExitScene(std::function<void()> done) {
-    frame_.beforeExitScene(std::move(done));
-}
-
-bool MakeUpScene::playEffect(const std::string& path, float seconds) {
-    return frame_.playEffect(path, seconds);
 }
 
 namespace {

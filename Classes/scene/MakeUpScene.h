@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -101,9 +102,9 @@ public:
     engine::Sprite* getScaleSkin(const std::string& path, float scale);
     void cancelCurrentTool(Tool* tool);
     // The voice gate: false when the line was dropped.
-    bool playEffect(const std::string& path, float seconds);
-    void beforeExitScene(std::function<void()> done);
-    void enterAction();
+    bool playEffect(const std::string& path, float seconds) { return frame_.playEffect(path, seconds); }
+    void beforeExitScene(std::function<void()> done) { frame_.beforeExitScene(std::move(done)); }
+    void enterAction() { frame_.enterAction(); }
 
     // --- What tests and the player look at -----------------------------------------------------------
     CareSceneFrame& getFrame() { return frame_; }

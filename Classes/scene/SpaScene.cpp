@@ -16,14 +16,9 @@
 #include "engine/2d/Scene.h"
 #include "engine/2d/Sprite.h"
 #include "engine/2d/actions/Animate.h"
-#include "engine/2d/actions/EaseSineIn.h"
-#include "engine/2d/actions/MoveBy.h"
 #include "engine/armature/Armature.h"
-#include "engine/armature/Bone.h"
-#include "engine/armature/DisplayManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/WeakRef.h"
-#include "engine/renderer/TextureCache.h"
 
 #include <charconv>
 #include <vector>
@@ -93,34 +88,22 @@ const std::vector<const char*> kHiddenAtStart = {
     "pus_5",        "pus_6",           "eye_mask1_u_1", "eye_mask1_u_2",  "facial_mask",
     "facial_scrub", "facial_dullness", "cream",         "bubble_on_face", "brow_1"};
 
-CareSceneFrame::Settings frameSettings() {
-    CareSceneFrame::Settings settings;
-    settings.sceneType = GameController::kSpaScene;
-    settings.guideType = GuideLayer::kGuideSpa;
-    settings.guideVoice = SpaScene::kGuideVoice;
-    settings.music = SpaScene::kMusic;
-    settings.screenName = AnalyticsScreenNames::kCoreSpa;
-    settings.screenNameInEnterAction = true;
-    return settings;
-}
-
-Node* displayOf(Armature* armature, const std::string& boneName) {
-    Bone* bone = armature ? armature->getBone(boneName) : nullptr;
-    return bone ? bone->getDisplayManager()->getDisplayRenderNode() : nullptr;
-}
 } // namespace
 
 const Vec2 SpaScene::kModelPosition{328.99f, 328.25f};
 
 SpaScene::SpaScene()
-    : frame_(this, frameSettings(),
+    : frame_(this,
+             {.sceneType = GameController::kSpaScene,
+              .guideType = GuideLayer::kGuideSpa,
+              .guideVoice = kGuideVoice,
+              .music = kMusic,
+              .screenName = AnalyticsScreenNames::kCoreSpa,
+              .screenNameInEnterAction = true},
              {[this] { tray_.glideIn(kTrayGlideSeconds); },
               [this] {
                   Log::info(kTag, "========================>beforeExitScene");
-                  if (Sprite* tray = tray_.getTray()) {
-                      tray->runAction(EaseSineIn::create(
-                          MoveBy::create(kTrayExitSeconds, Vec2(0.0f, -tray->getContentSize().height))));
-                  }
+                  tray_.glideOut(kTrayExitSeconds);
               }}),
       tray_(this) {}
 
@@ -133,8 +116,7 @@ Scene* SpaScene::scene() {
 }
 
 SpaScene::~SpaScene() {
-    removeAllChildren();
-    TextureCache::getInstance()->removeUnusedTextures();
+    frame_.releaseScene();
     // The eyes the mask tools knew belong to this visit.
     LogicEyeMask_1::resetEyeState();
 }
@@ -197,22 +179,6 @@ void SpaScene::preHideModel() {
 void SpaScene::onEnter() {
     SpaLayer::onEnter();
     frame_.onEnter();
-}
-
-bool SpaScene::onBackKeyDown() {
-    return frame_.onBackKeyDown();
-}
-
-void SpaScene::enterAction() {
-    frame_.enterAction();
-}
-
-void SpaScene::beforeExitScene(std::function<void()> done) {
-    frame_.beforeExitScene(std::move(done));
-}
-
-bool SpaScene::playEffect(const std::string& path, float seconds) {
-    return frame_.playEffect(path, seconds);
 }
 
 // --- Eyes ------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace engine {
 class Scene;
@@ -59,7 +60,7 @@ public:
     ~SpaScene() override;
     bool init();
     void onEnter() override;
-    bool onBackKeyDown() override;
+    bool onBackKeyDown() override { return frame_.onBackKeyDown(); }
 
     // --- SpaLayer hooks ----------------------------------------------------------------------------
     void initModel() override;
@@ -75,10 +76,10 @@ public:
 
     // --- Own steps ---------------------------------------------------------------------------------
     void toolClick(Tool* tool);
-    void enterAction();
-    void beforeExitScene(std::function<void()> done);
+    void enterAction() { frame_.enterAction(); }
+    void beforeExitScene(std::function<void()> done) { frame_.beforeExitScene(std::move(done)); }
     // The voice gate: false when the line was dropped.
-    bool playEffect(const std::string& path, float seconds);
+    bool playEffect(const std::string& path, float seconds) { return frame_.playEffect(path, seconds); }
     void cancelCurrentTool(Tool* tool);
     // Both masks fade off her eyes, she opens them, and the mask tools get both halves back.
     void resetEyeMask();

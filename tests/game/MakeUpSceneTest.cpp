@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace scenetest {
 namespace {
 
@@ -351,6 +353,59 @@ TEST_F(MakeUpSceneTest, ACancelledToolWithoutParticleStopsNoSound) {
     ASSERT_NE(enterRoom(), nullptr);
     room->cancelCurrentTool(tool(3, 1));
     EXPECT_TRUE(audio()->callsOfKind(engine::RecordingAudioBackend::CallKind::StopAllEffects).empty());
+}
+
+// The room on its table without the rows of the third to eighth lipsticks, the second to fourth
+// lash brushes and the finish: (7, 3), (4, 6) and (10, 3) are positions it does not fill.
+class SparseMakeUpTableTest : public MakeUpSceneTest {
+protected:
+    void SetUp() override {
+        MakeUpSceneTest::SetUp();
+        const std::vector<std::string> dropped = {"7_3/", "7_4/", "7_5/", "7_6/", "7_7/",
+                                                  "7_8/", "4_6/", "4_7/", "4_8/", "10_3/"};
+        useTrimmedPackTable(MakeUpScene::kToolTable, [&dropped](const std::string& line) {
+            return std::none_of(dropped.begin(), dropped.end(), [&line](const std::string& folder) {
+                return line.rfind("content/makeup/" + folder, 0) == 0;
+            });
+        });
+    }
+};
+
+TEST_F(SparseMakeUpTableTest, PositionsTheTableDoesNotFillAreSkippedNeverDereferenced) {
+    ASSERT_NE(enterRoom(), nullptr);
+    ASSERT_EQ(bar()->getPageCount(), MakeUpScene::kPageCount);
+    for (auto [page, index] : {std::pair{7, 3}, std::pair{4, 6}, std::pair{10, 3}}) {
+        EXPECT_EQ(tool(page, index), nullptr) << page << "," << index;
+        EXPECT_NE(tool(page, index - 1), nullptr) << page << "," << index - 1;
+    }
+
+    swipeTo(7);
+    tapTool(7, 2);
+    auto* lipstick = dynamic_cast<Logic_10*>(tool(7, 2)->getLogic());
+    ASSERT_NE(lipstick, nullptr);
+    EXPECT_EQ(lipstick->getIndex(), 2);
+
+    swipeTo(4);
+    tapTool(4, 3);
+    EXPECT_EQ(room->getLashStyle(), 2);
+    // The one brush the table has takes the style; the empty places are passed over.
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    EXPECT_EQ(tool(4, 5)->getSelectSprite()->getTexture(),
+              cache->addImage("makeup/eye_lashes/eye_lashes3_d.png"));
+    EXPECT_EQ(tool(4, 5)->getUseSprite()->getTexture(), cache->addImage("makeup/eye_lashes/eye_lashes9.png"));
+
+    // Without the finish, page 10's tools only open their grids and the room stays.
+    swipeTo(10);
+    tapTool(10, 1);
+    EXPECT_EQ(room->getCurrentGridTool(), tool(10, 1));
+    tapTool(10, 2);
+    EXPECT_EQ(room->getCurrentGridTool(), tool(10, 2));
+    seconds(1.0);
+    EXPECT_FALSE(room->isFinishing());
+    EXPECT_EQ(builds[GameController::kDressUpScene], 0);
+    backKey();
+    ASSERT_TRUE(framesUntil([this] { return builds[GameController::kMapScene] > 0; }, 10.0));
+    EXPECT_EQ(builds[GameController::kDressUpScene], 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActivityStandIn.h"
+#include "ContentPackPaths.h"
 #include "FakeMoreGameManager.h"
 #include "GameCoreFixture.h"
 
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -91,6 +94,23 @@ protected:
         moreGames.reset();
         newGame();
         GameCoreFixture::TearDown();
+    }
+
+    // The pack's table at `path` written under the test root with only the lines `keep` accepts
+    // (the header among them); the asset root moves there, with the pack behind it for the rest.
+    void useTrimmedPackTable(const std::string& path, const std::function<bool(const std::string&)>& keep) {
+        std::ifstream full(std::string(ContentPackPaths::kAssetRoot) + "/" + path);
+        std::string line;
+        std::string table;
+        while (std::getline(full, line)) {
+            if (keep(line)) {
+                table += line + "\n";
+            }
+        }
+        writeFile(path, table);
+        engine::FileUtils::getInstance()->setAssetRoot(root.string());
+        engine::FileUtils::getInstance()->setSearchPaths(
+            {ContentPackPaths::kAssetRoot, std::string(ContentPackPaths::kAssetRoot) + "/content/"});
     }
 
     // What a new process starts with.

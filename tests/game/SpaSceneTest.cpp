@@ -576,20 +576,14 @@ class SparseSpaTableTest : public SpaSceneTest {
 protected:
     void SetUp() override {
         SpaSceneTest::SetUp();
-        std::ifstream full(std::string(ContentPackPaths::kAssetRoot) + "/" + SpaScene::kToolTable);
-        std::string line;
-        std::string table;
-        while (std::getline(full, line)) {
+        useTrimmedPackTable(SpaScene::kToolTable, [](const std::string& line) {
             for (const char* keep : {"tag,", "cleanser,", "peel,", "needle,", "mask_brush,", "cucumber,"}) {
                 if (line.rfind(keep, 0) == 0) {
-                    table += line + "\n";
+                    return true;
                 }
             }
-        }
-        writeFile(SpaScene::kToolTable, table);
-        engine::FileUtils::getInstance()->setAssetRoot(root.string());
-        engine::FileUtils::getInstance()->setSearchPaths(
-            {ContentPackPaths::kAssetRoot, std::string(ContentPackPaths::kAssetRoot) + "/content/"});
+            return false;
+        });
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/components/runtimetool/ToolPageControl.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,7 +12,6 @@ class Armature;
 }
 
 class Tool;
-class ToolPageControl;
 
 // Turns a tool table into a tool bar: one tool per row, with its pictures, points, effect and
 // logic names and configuration record, registered with the tool manager and put on its page.
@@ -45,6 +46,22 @@ public:
     // under the scene's content layer first, or no tool is registered.
     static ToolPageControl* loadTools(const std::string& tablePath, float barHeight, float marginBottom,
                                       const Options& options);
+    // A tagged table (spa, make-up) for a layer: the layer's model on every tool, its toolAdded
+    // after each one, page changes to its pageChange; `page` becomes the bar's current page.
+    template <class Layer, class Page>
+    static ToolPageControl* loadTaggedTools(Layer* layer, const std::string& tablePath, float barHeight,
+                                            float marginBottom, Page& page) {
+        Options options;
+        options.model = layer->getModel();
+        options.readTag = true;
+        options.pageChange = [layer](int changed) { layer->pageChange(changed); };
+        options.toolAdded = [layer](Tool* tool) { layer->toolAdded(tool); };
+        ToolPageControl* bar = loadTools(tablePath, barHeight, marginBottom, options);
+        if (bar) {
+            page = bar->getCurPageIndex();
+        }
+        return bar;
+    }
 
     // A "page" cell: its leading decimal digits; text that is no number reads 0; a number too
     // long for 32 bits is no value.
