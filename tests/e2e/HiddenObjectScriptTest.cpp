@@ -10,9 +10,6 @@ namespace fs = std::filesystem;
 // The player started in the hidden-object scene on its script, as a user would run it.
 class HiddenObjectScriptTest : public PlayerScriptFixture {
 protected:
-    // A 9:16 frame as the script is written for, small to keep the run short.
-    static constexpr int kWidth = 360;
-    static constexpr int kHeight = 640;
     // Pixels per design point on that frame.
     static constexpr double kScale = kWidth / 640.0;
 
@@ -23,17 +20,10 @@ protected:
 };
 
 TEST_F(HiddenObjectScriptTest, TheScriptPlaysTwoWholeGamesAndLeavesForTheMap) {
-    ASSERT_EQ(runPlayer("--scene HiddScene --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                        " --script " + PLAYER_SCRIPTS "/hidden-object.script"),
-              0)
-        << read(folder_ / "player.log");
-    const std::string log = read(folder_ / "out" / "scenes.log");
-    std::size_t at = 0;
-    for (const char* line : {"HiddScene", "first game: find 9 of 9", "replay", "second game: find 9 of 9",
-                             "LoadingScene", "MapScene"}) {
-        at = log.find(line, at);
-        ASSERT_NE(at, std::string::npos) << line << " missing or out of order in\n" << log;
-    }
+    ASSERT_EQ(playSceneScript("HiddScene", "hidden-object.script"), 0) << read(folder_ / "player.log");
+    ASSERT_TRUE(inOrder(read(folder_ / "out" / "scenes.log"),
+                        {"HiddScene", "first game: find 9 of 9", "replay", "second game: find 9 of 9",
+                         "LoadingScene", "MapScene"}));
 
     // The target in the bubble (the targets' blue), the bar part-way (its yellow), and both dialogs.
     EXPECT_GT(pixelsOf("001-first-target-in-the-bubble.png", 0x6f, 0xa8, 0xdc), 500);

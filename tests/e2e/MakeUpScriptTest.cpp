@@ -8,25 +8,14 @@ namespace {
 // The player started in the make-up room on its script, as a user would run it.
 class MakeUpScriptTest : public PlayerScriptFixture {
 protected:
-    // A 9:16 frame as the script is written for, small to keep the run short.
-    static constexpr int kWidth = 360;
-    static constexpr int kHeight = 640;
-
     MakeUpScriptTest() : PlayerScriptFixture("make-up") {}
 };
 
 TEST_F(MakeUpScriptTest, TheScriptPaintsTheFaceAndTheDressUpRoomShowsTheBakedMakeUp) {
-    ASSERT_EQ(runPlayer("--scene MakeUpScene --size " + std::to_string(kWidth) + "x" +
-                        std::to_string(kHeight) + " --script " + PLAYER_SCRIPTS "/make-up.script"),
-              0)
-        << read(folder_ / "player.log");
-    const std::string log = read(folder_ / "out" / "scenes.log");
-    std::size_t at = 0;
-    for (const char* line :
-         {"MakeUpScene", "eye shadow", "blusher", "lip colour", "hair", "finish", "DressUpScene"}) {
-        at = log.find(line, at);
-        ASSERT_NE(at, std::string::npos) << line << " missing or out of order in\n" << log;
-    }
+    ASSERT_EQ(playSceneScript("MakeUpScene", "make-up.script"), 0) << read(folder_ / "player.log");
+    ASSERT_TRUE(
+        inOrder(read(folder_ / "out" / "scenes.log"),
+                {"MakeUpScene", "eye shadow", "blusher", "lip colour", "hair", "finish", "DressUpScene"}));
     // Eye shadow 1 (164, 54, 216), blusher 1 (242, 96, 114) and lipstick 6 (229, 36, 34): none on
     // the bare face, on the painted face, and smaller on the dressed model after the finish.
     for (const auto& [r, g, b] : {std::tuple{164, 54, 216}, std::tuple{242, 96, 114}}) {

@@ -11,25 +11,14 @@ namespace fs = std::filesystem;
 // The player started in the nail studio on its script, as a user would run it.
 class NailStudioScriptTest : public PlayerScriptFixture {
 protected:
-    // A 9:16 frame as the script is written for, small to keep the run short.
-    static constexpr int kWidth = 360;
-    static constexpr int kHeight = 640;
-
     NailStudioScriptTest() : PlayerScriptFixture("nail-studio") {}
 };
 
 TEST_F(NailStudioScriptTest, TheScriptDesignsANailAppliesItToAllAndSavesThePhoto) {
-    ASSERT_EQ(runPlayer("--scene NailPresetScene --size " + std::to_string(kWidth) + "x" +
-                        std::to_string(kHeight) + " --script " + PLAYER_SCRIPTS "/nail-studio.script"),
-              0)
-        << read(folder_ / "player.log");
-    const std::string log = read(folder_ / "out" / "scenes.log");
-    std::size_t at = 0;
-    for (const char* line : {"NailPresetScene", "form 2", "length 3", "design nail 2", "polish colour 2",
-                             "sticker 3", "gem 1 and decoration 2", "apply to all", "photo"}) {
-        at = log.find(line, at);
-        ASSERT_NE(at, std::string::npos) << line << " missing or out of order in\n" << log;
-    }
+    ASSERT_EQ(playSceneScript("NailPresetScene", "nail-studio.script"), 0) << read(folder_ / "player.log");
+    ASSERT_TRUE(inOrder(read(folder_ / "out" / "scenes.log"),
+                        {"NailPresetScene", "form 2", "length 3", "design nail 2", "polish colour 2",
+                         "sticker 3", "gem 1 and decoration 2", "apply to all", "photo"}));
 
     // The second polish colour (245, 77, 65): none on the bare hand, the big nail in the design,
     // then all five small nails on the hand.

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
 
@@ -28,6 +29,28 @@ protected:
         const std::string command = std::string(PLAYER_BINARY) + " --out " + (folder_ / "out").string() +
                                     " " + arguments + " > " + (folder_ / "player.log").string() + " 2>&1";
         return std::system(command.c_str());
+    }
+    // A 9:16 frame as the scene scripts are written for, small to keep the runs short.
+    static constexpr int kWidth = 360;
+    static constexpr int kHeight = 640;
+
+    // The player started in the scene of that class on a script of player/scripts.
+    int playSceneScript(const std::string& scene, const std::string& script) {
+        return runPlayer("--scene " + scene + " --size " + std::to_string(kWidth) + "x" +
+                         std::to_string(kHeight) + " --script " + PLAYER_SCRIPTS "/" + script);
+    }
+    // Each text found in the log after the one before it.
+    static ::testing::AssertionResult inOrder(const std::string& log,
+                                              std::initializer_list<const char*> texts) {
+        std::size_t at = 0;
+        for (const char* text : texts) {
+            at = log.find(text, at);
+            if (at == std::string::npos) {
+                return ::testing::AssertionFailure() << text << " missing or out of order in\n" << log;
+            }
+            ++at;
+        }
+        return ::testing::AssertionSuccess();
     }
     std::string read(const std::filesystem::path& path) { return readTextFile(path); }
     std::filesystem::path shot(const std::string& name) const { return folder_ / "out" / name; }

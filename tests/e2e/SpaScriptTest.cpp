@@ -7,10 +7,6 @@ namespace {
 // The player started in the spa on its script, as a user would run it.
 class SpaScriptTest : public PlayerScriptFixture {
 protected:
-    // A 9:16 frame as the script is written for, small to keep the run short.
-    static constexpr int kWidth = 360;
-    static constexpr int kHeight = 640;
-
     SpaScriptTest() : PlayerScriptFixture("spa") {}
 
     // Nearly white: the foam (the eye whites and the towel are a few steps off it).
@@ -18,18 +14,11 @@ protected:
 };
 
 TEST_F(SpaScriptTest, TheScriptFoamsAndWipesHerFaceTreatsAPimpleLaysBothEyeMasksAndFinishes) {
-    ASSERT_EQ(runPlayer("--scene SpaScene --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                        " --script " + PLAYER_SCRIPTS "/spa.script"),
-              0)
-        << read(folder_ / "player.log");
-    const std::string log = read(folder_ / "out" / "scenes.log");
-    std::size_t at = 0;
-    for (const char* line : {"SpaScene", "page 1: the cleanser", "the sponge wipes", "page 3: the needle",
-                             "page 5: the cucumber", "a page turn takes both masks off",
-                             "page 7: the finishing tool", "LoadingLayer"}) {
-        at = log.find(line, at);
-        ASSERT_NE(at, std::string::npos) << line << " missing or out of order in\n" << log;
-    }
+    ASSERT_EQ(playSceneScript("SpaScene", "spa.script"), 0) << read(folder_ / "player.log");
+    ASSERT_TRUE(inOrder(read(folder_ / "out" / "scenes.log"),
+                        {"SpaScene", "page 1: the cleanser", "the sponge wipes", "page 3: the needle",
+                         "page 5: the cucumber", "a page turn takes both masks off",
+                         "page 7: the finishing tool", "LoadingLayer"}));
 
     // Foam on her face, then most of it wiped away.
     const int before = foamPixels("002-spa-page-1.png");

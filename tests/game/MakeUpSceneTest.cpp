@@ -15,6 +15,7 @@ namespace scenetest {
 namespace {
 
 using engine::Vec2;
+using engine::testing_support::colorNear;
 
 class MakeUpSceneTest : public MakeUpStage {
 protected:
@@ -320,11 +321,11 @@ TEST_F(MakeUpSceneTest, PaintedEyesAndFaceAreBakedWhereTheyArePaintedAndWornInTh
     // Armature point (x, y) is baked at (256 + dx + x, 135 + y), rows read top-down.
     engine::RefPtr<engine::Image> eyes = drawn(room->saveEyeShadow(0.0f, 135.0f));
     ASSERT_TRUE(eyes);
-    EXPECT_TRUE(colourNear(eyes->getPixel(256 + 60, 511 - (135 + 225)), shadow, 12));
+    EXPECT_TRUE(colorNear(eyes->getPixel(256 + 60, 511 - (135 + 225)), shadow, 12));
     EXPECT_EQ(eyes->getPixel(256, 511 - (135 + 80)).a, 0) << "the eye picture holds no blusher";
     engine::RefPtr<engine::Image> face = drawn(room->saveMakeUpSprite(3.0f, 135.0f));
     ASSERT_TRUE(face);
-    EXPECT_TRUE(colourNear(face->getPixel(259 - 60, 511 - (135 + 80)), blush, 12));
+    EXPECT_TRUE(colorNear(face->getPixel(259 - 60, 511 - (135 + 80)), blush, 12));
     EXPECT_EQ(face->getPixel(259, 511 - (135 + 225)).a, 0) << "the face picture holds no eye shadow";
 
     swipeTo(10);
@@ -345,8 +346,8 @@ TEST_F(MakeUpSceneTest, PaintedEyesAndFaceAreBakedWhereTheyArePaintedAndWornInTh
         const Vec2 world = dressed()->getNodeToWorldTransform().transformPoint(inArmature);
         return pixel(static_cast<int>(world.x * 0.5f), static_cast<int>(480.0f - world.y * 0.5f));
     };
-    EXPECT_TRUE(colourNear(onScreen(MakeUpScene::kEyeBone, 256 + 60, 135 + 225), shadow, 30));
-    EXPECT_TRUE(colourNear(onScreen(MakeUpScene::kFaceBone, 259 - 60, 135 + 80), blush, 30));
+    EXPECT_TRUE(colorNear(onScreen(MakeUpScene::kEyeBone, 256 + 60, 135 + 225), shadow, 30));
+    EXPECT_TRUE(colorNear(onScreen(MakeUpScene::kFaceBone, 259 - 60, 135 + 80), blush, 30));
 }
 
 TEST_F(MakeUpSceneTest, ACancelledToolWithoutParticleStopsNoSound) {

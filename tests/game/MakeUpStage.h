@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SceneStage.h"
+#include "tests/engine/RenderingFixture.h"
 
 #include "Classes/GameController.h"
 #include "Classes/GameData.h"
@@ -154,20 +155,6 @@ protected:
         texture->visitNode(sprite);
         texture->end();
         return texture->newImage();
-    }
-
-    // Channels equal within the tolerance.
-    static ::testing::AssertionResult colourNear(engine::Color4B actual, engine::Color4B expected,
-                                                 int tolerance) {
-        const int worst = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
-                                    std::abs(actual.b - expected.b), std::abs(actual.a - expected.a)});
-        if (worst <= tolerance) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure()
-               << "(" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
-               << int(actual.a) << ") is not (" << int(expected.r) << ", " << int(expected.g) << ", "
-               << int(expected.b) << ", " << int(expected.a) << ")";
     }
 
     MakeUpScene* room = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WidgetStageFixture.h"
+#include "tests/engine/RenderingFixture.h"
 
 #include "Classes/components/scribble/ScribbleNode.h"
 #include "engine/base/Color.h"
@@ -54,14 +55,6 @@ protected:
 
     static ::testing::AssertionResult pixelNear(engine::Color4B actual, engine::Color4B expected,
                                                 int tolerance = 3) {
-        const int worst = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g),
-                                    std::abs(actual.b - expected.b), std::abs(actual.a - expected.a)});
-        if (worst <= tolerance) {
-            return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure()
-               << "(" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
-               << int(actual.a) << ") is not (" << int(expected.r) << ", " << int(expected.g) << ", "
-               << int(expected.b) << ", " << int(expected.a) << ")";
+        return engine::testing_support::colorNear(actual, expected, tolerance);
     }
 };
