@@ -529,14 +529,6 @@ void MakeUpScene::onEnterTransitionDidFinish() {
     frame_.onEnterTransitionDidFinish();
 }
 
-bool MakeUpScene::onBackKeyDown() {
-    // The finish has already asked for the dress-up room.
-    if (finishing_) {
-        return true;
-    }
-    return frame_.onBackKeyDown();
-}
-
 namespace {
 [[maybe_unused]] const bool kRegistered =
     SceneRegistry::getInstance()->add("MakeUpScene", &MakeUpScene::scene);

@@ -73,7 +73,8 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     // To the map; ignored once the finish has begun.
-    bool onBackKeyDown() override;
+    // During the finish the scene change under way already holds the back key.
+    bool onBackKeyDown() override { return frame_.onBackKeyDown(); }
 
     // --- MakeUpLayer hooks -------------------------------------------------------------------------
     void initModel() override;
